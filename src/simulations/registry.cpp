@@ -1,0 +1,95 @@
+#include "simulations/registry.h"
+
+namespace corvane {
+namespace {
+
+std::vector<std::string> assetPaths(const std::string& folder, std::initializer_list<const char*> files) {
+    std::vector<std::string> paths;
+    for (const char* file : files) paths.push_back("assets/images/" + folder + "/" + file);
+    return paths;
+}
+
+std::vector<ModuleDescriptor> makeRegistry() {
+    std::vector<ModuleDescriptor> list;
+
+    ModuleDescriptor room;
+    room.id = "room";
+    room.nameTr = "Oda";
+    room.nameEn = "Room";
+    room.mappingName = "torveloda";
+    room.logicalSize = {1000, 646};
+    room.imageSize = {3221, 2082};
+    room.panelPlacement = PanelPlacement::bottom;
+    room.panelExtent = 140;
+    room.imagePaths = assetPaths("room", {"bulut.png", "odabosV2.png", "ruzgar.png", "perde.png",
+                                          "perdetac.png", "isik.png"});
+    list.push_back(std::move(room));
+
+    ModuleDescriptor garage;
+    garage.id = "garage";
+    garage.nameTr = "Garaj";
+    garage.nameEn = "Garage";
+    garage.mappingName = "torvelgaraj";
+    garage.logicalSize = {1019, 633};
+    garage.imageSize = {2709, 1684};
+    garage.panelPlacement = PanelPlacement::bottom;
+    garage.panelExtent = 120;
+    garage.imagePaths = assetPaths("garage", {"garajArka.png", "garajIsik.png", "garajKapi.png",
+                                              "garajtac.png", "garajgolge.png"});
+    list.push_back(std::move(garage));
+
+    ModuleDescriptor elevator;
+    elevator.id = "elevator";
+    elevator.nameTr = "Asansör";
+    elevator.nameEn = "Elevator";
+    elevator.mappingName = "torvelasansor";
+    elevator.logicalSize = {399, 875};
+    elevator.imageSize = {1765, 3875};
+    elevator.panelPlacement = PanelPlacement::right;
+    elevator.panelExtent = 270;
+    elevator.imagePaths = assetPaths(
+        "elevator", {"duvarv4.png", "kabinv4.png", "kapi1sol.png", "kapi2sol.png", "kapi3sol.png",
+                     "kapi1sag.png", "kapi2sag.png", "kapi3sag.png", "binav4.png",
+                     "1kapislight.png", "2kapislight.png", "3kapislight.png", "1katslight.png",
+                     "2katslight.png", "3katslight.png", "uplights.png", "downlight.png"});
+    list.push_back(std::move(elevator));
+
+    ModuleDescriptor car;
+    car.id = "self_driving";
+    car.nameTr = "Otonom Sürüş";
+    car.nameEn = "Self Driving";
+    car.mappingName = "torvelyol";
+    car.logicalSize = {681, 807};
+    car.imageSize = {1793, 2123};
+    car.panelPlacement = PanelPlacement::bottom;
+    car.panelExtent = 100;
+    car.imagePaths = assetPaths("self_driving", {"yolGnl.png", "yolCzg.png", "yolArb.png"});
+    car.maskAsset = "assets/images/self_driving/yolCzg.png";
+    list.push_back(std::move(car));
+
+    return list;
+}
+
+}  // namespace
+
+SizeI ModuleDescriptor::defaultWindowSize() const {
+    SizeI size{logicalSize.width + 16, logicalSize.height + 34 + 40};
+    if (panelPlacement == PanelPlacement::right)
+        size.width += panelExtent;
+    else
+        size.height += panelExtent;
+    return size;
+}
+
+const std::vector<ModuleDescriptor>& simulationRegistry() {
+    static const std::vector<ModuleDescriptor> registry = makeRegistry();
+    return registry;
+}
+
+const ModuleDescriptor* findSimulation(std::string_view id) {
+    for (const auto& module : simulationRegistry())
+        if (module.id == id) return &module;
+    return nullptr;
+}
+
+}  // namespace corvane
