@@ -19,7 +19,7 @@ std::vector<ModuleDescriptor> makeRegistry() {
     room.mappingName = "torveloda";
     room.logicalSize = {1000, 646};
     room.imageSize = {3221, 2082};
-    room.panelPlacement = PanelPlacement::bottom;
+    room.controlsPlacement = ControlsPlacement::bottom;
     room.panelExtent = 140;
     room.imagePaths = assetPaths("room", {"bulut.png", "odabosV2.png", "ruzgar.png", "perde.png",
                                           "perdetac.png", "isik.png"});
@@ -32,7 +32,7 @@ std::vector<ModuleDescriptor> makeRegistry() {
     garage.mappingName = "torvelgaraj";
     garage.logicalSize = {1019, 633};
     garage.imageSize = {2709, 1684};
-    garage.panelPlacement = PanelPlacement::bottom;
+    garage.controlsPlacement = ControlsPlacement::bottom;
     garage.panelExtent = 120;
     garage.imagePaths = assetPaths("garage", {"garajArka.png", "garajIsik.png", "garajKapi.png",
                                               "garajtac.png", "garajgolge.png"});
@@ -45,7 +45,7 @@ std::vector<ModuleDescriptor> makeRegistry() {
     elevator.mappingName = "torvelasansor";
     elevator.logicalSize = {399, 875};
     elevator.imageSize = {1765, 3875};
-    elevator.panelPlacement = PanelPlacement::right;
+    elevator.controlsPlacement = ControlsPlacement::right;
     elevator.panelExtent = 270;
     elevator.imagePaths = assetPaths(
         "elevator", {"duvarv4.png", "kabinv4.png", "kapi1sol.png", "kapi2sol.png", "kapi3sol.png",
@@ -61,7 +61,7 @@ std::vector<ModuleDescriptor> makeRegistry() {
     car.mappingName = "torvelyol";
     car.logicalSize = {681, 807};
     car.imageSize = {1793, 2123};
-    car.panelPlacement = PanelPlacement::bottom;
+    car.controlsPlacement = ControlsPlacement::bottom;
     car.panelExtent = 100;
     car.imagePaths = assetPaths("self_driving", {"yolGnl.png", "yolCzg.png", "yolArb.png"});
     car.maskAsset = "assets/images/self_driving/yolCzg.png";
@@ -74,7 +74,7 @@ std::vector<ModuleDescriptor> makeRegistry() {
 
 SizeI ModuleDescriptor::defaultWindowSize() const {
     SizeI size{logicalSize.width + 16, logicalSize.height + 34 + 40};
-    if (panelPlacement == PanelPlacement::right)
+    if (controlsPlacement == ControlsPlacement::right)
         size.width += panelExtent;
     else
         size.height += panelExtent;

@@ -19,7 +19,7 @@ struct SizeI {
     friend bool operator==(const SizeI&, const SizeI&) = default;
 };
 
-enum class PanelPlacement { bottom, right };
+enum class ControlsPlacement { bottom, right };
 
 // What a model may need beyond its block: the self-driving car reads its track mask.
 struct ModelInputs {
@@ -35,7 +35,7 @@ struct ModuleDescriptor {
     std::string mappingName;
     SizeI logicalSize;
     SizeI imageSize;
-    PanelPlacement panelPlacement = PanelPlacement::bottom;
+    ControlsPlacement controlsPlacement = ControlsPlacement::bottom;
     // The control panel's height (bottom) or width (right).
     int panelExtent = 0;
     // Scene images, in loading order, as full asset paths ("assets/images/garage/...").
