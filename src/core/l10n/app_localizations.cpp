@@ -1,0 +1,53 @@
+#include "core/l10n/app_localizations.h"
+
+namespace corvane {
+
+const AppLocalizations AppLocalizations::turkish{
+    .localeName = QStringLiteral("tr"),
+    .close = QStringLiteral("Kapat"),
+    .unknownSimulation = QStringLiteral("Bilinmeyen simülasyon: "),
+    .simulationAlreadyOpen = QStringLiteral("Bu simülasyon zaten açık."),
+    .sharedMemoryOpenFailed = QStringLiteral("Paylaşımlı bellek açılamadı: "),
+    .simulationFileLoadFailed = QStringLiteral("Simülasyon dosyası yüklenemedi: "),
+    .fileMenu = QStringLiteral("Dosya"),
+    .exit = QStringLiteral("Çıkış"),
+    .manualControl = QStringLiteral("Elle Kontrol"),
+    .restartSim = QStringLiteral("Yenile"),
+    .stopSim = QStringLiteral("Sim Durdur"),
+    .startSim = QStringLiteral("Sim Başlat"),
+    .alwaysOnTop = QStringLiteral("En Üstte"),
+    .animationSpeed = QStringLiteral("Animasyon Hızı"),
+    .error = QStringLiteral("HATA"),
+};
+
+const AppLocalizations AppLocalizations::english{
+    .localeName = QStringLiteral("en"),
+    .close = QStringLiteral("Close"),
+    .unknownSimulation = QStringLiteral("Unknown simulation: "),
+    .simulationAlreadyOpen = QStringLiteral("This simulation is already open."),
+    .sharedMemoryOpenFailed = QStringLiteral("Shared memory could not be opened: "),
+    .simulationFileLoadFailed = QStringLiteral("A simulation file could not be loaded: "),
+    .fileMenu = QStringLiteral("File"),
+    .exit = QStringLiteral("Exit"),
+    .manualControl = QStringLiteral("Manual Control"),
+    .restartSim = QStringLiteral("Restart Sim"),
+    .stopSim = QStringLiteral("Stop Sim"),
+    .startSim = QStringLiteral("Start Sim"),
+    .alwaysOnTop = QStringLiteral("Always Top"),
+    .animationSpeed = QStringLiteral("Animation Speed"),
+    .error = QStringLiteral("ERROR"),
+};
+
+namespace {
+const AppLocalizations* currentTexts = &AppLocalizations::turkish;
+}  // namespace
+
+const AppLocalizations& AppLocalizations::current() { return *currentTexts; }
+
+void AppLocalizations::setCurrent(const AppLocalizations& texts) { currentTexts = &texts; }
+
+const AppLocalizations& lookupAppLocalizations(std::string_view languageCode) {
+    return languageCode == "en" ? AppLocalizations::english : AppLocalizations::turkish;
+}
+
+}  // namespace corvane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+namespace corvane {
+
+// Every text the user sees, one member per text, in Turkish and in English. To add a text,
+// add a member at the end of the struct and one line at the end of each of the two lists in
+// app_localizations.cpp (designated initializers must follow declaration order).
+struct AppLocalizations {
+    // "tr" or "en".
+    QString localeName;
+
+    // Message screens and dialogs.
+    QString close;
+
+    // Simulation start-up refusals; the id or the reason follows where the text ends in ": ".
+    QString unknownSimulation;
+    QString simulationAlreadyOpen;
+    QString sharedMemoryOpenFailed;
+    QString simulationFileLoadFailed;
+
+    // Simulation menu bar.
+    QString fileMenu;
+    QString exit;
+    QString manualControl;
+    QString restartSim;
+    QString stopSim;
+    QString startSim;
+    QString alwaysOnTop;
+    QString animationSpeed;
+    QString error;
+
+    bool isEnglish() const { return localeName == QLatin1String("en"); }
+
+    static const AppLocalizations turkish;
+    static const AppLocalizations english;
+
+    // The texts of the running application root; Turkish until a root installs others.
+    static const AppLocalizations& current();
+    // Called by the application root when it installs a language.
+    static void setCurrent(const AppLocalizations& texts);
+};
+
+// "en" selects the English texts; every other code the Turkish ones, the program's default.
+const AppLocalizations& lookupAppLocalizations(std::string_view languageCode);
+
+}  // namespace corvane
