@@ -1,5 +1,8 @@
 #include "simulations/registry.h"
 
+#include "simulations/elevator/elevator_model.h"
+#include "simulations/garage/garage_model.h"
+
 namespace corvane {
 namespace {
 
@@ -36,6 +39,9 @@ std::vector<ModuleDescriptor> makeRegistry() {
     garage.panelExtent = 120;
     garage.imagePaths = assetPaths("garage", {"garajArka.png", "garajIsik.png", "garajKapi.png",
                                               "garajtac.png", "garajgolge.png"});
+    garage.createModel = [](SharedMemory& memory, const ModelInputs&) -> std::unique_ptr<SimulationModel> {
+        return std::make_unique<GarageModel>(memory);
+    };
     list.push_back(std::move(garage));
 
     ModuleDescriptor elevator;
@@ -52,6 +58,9 @@ std::vector<ModuleDescriptor> makeRegistry() {
                      "kapi1sag.png", "kapi2sag.png", "kapi3sag.png", "binav4.png",
                      "1kapislight.png", "2kapislight.png", "3kapislight.png", "1katslight.png",
                      "2katslight.png", "3katslight.png", "uplights.png", "downlight.png"});
+    elevator.createModel = [](SharedMemory& memory, const ModelInputs&) -> std::unique_ptr<SimulationModel> {
+        return std::make_unique<ElevatorModel>(memory);
+    };
     list.push_back(std::move(elevator));
 
     ModuleDescriptor car;
