@@ -18,6 +18,11 @@ const AppLocalizations AppLocalizations::turkish{
     .alwaysOnTop = QStringLiteral("En Üstte"),
     .animationSpeed = QStringLiteral("Animasyon Hızı"),
     .error = QStringLiteral("HATA"),
+    .garageLightOn = QStringLiteral("Işık Aç"),
+    .garageLightOff = QStringLiteral("Işık Kapat"),
+    .garageDoorUp = QStringLiteral("Kapı Yukarı"),
+    .garageDoorStop = QStringLiteral("Kapı Durdur"),
+    .garageDoorDown = QStringLiteral("Kapı Aşağı"),
 };
 
 const AppLocalizations AppLocalizations::english{
@@ -36,6 +41,11 @@ const AppLocalizations AppLocalizations::english{
     .alwaysOnTop = QStringLiteral("Always Top"),
     .animationSpeed = QStringLiteral("Animation Speed"),
     .error = QStringLiteral("ERROR"),
+    .garageLightOn = QStringLiteral("Light On"),
+    .garageLightOff = QStringLiteral("Light Off"),
+    .garageDoorUp = QStringLiteral("Door Up"),
+    .garageDoorStop = QStringLiteral("Door Stop"),
+    .garageDoorDown = QStringLiteral("Door Down"),
 };
 
 namespace {

@@ -32,6 +32,13 @@ struct AppLocalizations {
     QString animationSpeed;
     QString error;
 
+    // Garage manual panel.
+    QString garageLightOn;
+    QString garageLightOff;
+    QString garageDoorUp;
+    QString garageDoorStop;
+    QString garageDoorDown;
+
     bool isEnglish() const { return localeName == QLatin1String("en"); }
 
     static const AppLocalizations turkish;
