@@ -7,6 +7,15 @@ namespace corvane {
 SharedMemoryException::SharedMemoryException(std::string message)
     : std::runtime_error("SharedMemoryException: " + message), m_message(std::move(message)) {}
 
+SharedMemoryException SharedMemoryException::notCreated(const std::string& name) {
+    return SharedMemoryException("\"" + name + "\" oluşturulamadı");
+}
+
+SharedMemoryException SharedMemoryException::notMapped(const std::string& name) {
+    return SharedMemoryException("\"" + name +
+                                 "\" eşlenemedi (başka bir simülasyon sürümü açık olabilir)");
+}
+
 std::int32_t SharedMemory::read(int index) const {
     if (m_slots == nullptr || index < 0 || index >= slotCount) return 0;
     return std::atomic_ref<std::int32_t>(m_slots[index]).load(std::memory_order_relaxed);

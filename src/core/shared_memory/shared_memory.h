@@ -12,6 +12,11 @@ namespace corvane {
 class SharedMemoryException : public std::runtime_error {
 public:
     explicit SharedMemoryException(std::string message);
+    // The system refused to open or create the named object.
+    static SharedMemoryException notCreated(const std::string& name);
+    // The object exists but cannot be mapped as a whole block, typically because another
+    // program created it smaller.
+    static SharedMemoryException notMapped(const std::string& name);
     const std::string& message() const { return m_message; }
 
 private:
