@@ -281,10 +281,10 @@ def blind():
     svg.rect(b.x0, b.y0, 16, b.height - 26, fill="#000000", fill_opacity=0.08)
     svg.rect(b.x1 - 16, b.y0, 16, b.height - 26, fill="#000000", fill_opacity=0.08)
     svg.rect(b.x0 - 6, b.y1 - 30, b.width + 12, 30, rx=10, fill="#8a5a3b")
+    # A grip on the bar rather than a cord below it: all of the blind must vanish into the box.
     cx = (b.x0 + b.x1) / 2
-    svg.rect(cx - 3, b.y1 - 2, 6, 40, fill="#8a5a3b")
-    # The pull ring stays inside the blind's cut rectangle.
-    svg.circle(cx, min(b.y1 + 48, BLIND_CUT.y1 - 14), 11, fill="none", stroke="#8a5a3b", stroke_width=6)
+    svg.rect(cx - 40, b.y1 - 40, 80, 40, rx=12, fill="#6b4329")
+    svg.rect(cx - 26, b.y1 - 26, 52, 10, rx=5, fill="#a57452")
     return svg
 
 
