@@ -5,7 +5,6 @@
 # the first time it is configured, so no private key ever enters the repository. A school that
 # runs its own host points CORVANE_MANIFEST_PUBLIC_KEY at its own public key and starts
 # corvane-host with the matching private key.
-include_guard(GLOBAL)
 
 find_program(CORVANE_OPENSSL_EXECUTABLE openssl REQUIRED)
 
