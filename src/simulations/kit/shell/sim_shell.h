@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "core/shared_memory/shared_memory.h"
+#include "simulations/kit/shell/frame_ticker.h"
+#include "simulations/kit/shell/menu_icons.h"
+#include "simulations/kit/sim_clock.h"
+#include "simulations/kit/simulation_model.h"
+
+namespace corvane {
+
+class AppWindow;
+class ControlPanel;
+class SceneImages;
+class SceneView;
+class SimMenuBar;
+class SimScope;
+class SimulationModule;
+
+// The whole content of a running simulation window: the menu bar, the scene and the control
+// panel. It owns the frame callback that feeds the model's clock, and the user's choices
+// from the menu bar: run or pause, restart, speed, always on top, manual controls, exit.
+class SimShell : public QWidget {
+    Q_OBJECT
+
+public:
+    // The shell keeps the block alive as long as the model that reads it. `now` replaces the
+    // frame clock (tests); by default frames come at the display's rate in real time.
+    SimShell(const SimulationModule& module, std::shared_ptr<SharedMemory> memory,
+             std::unique_ptr<SimulationModel> model, std::shared_ptr<const SceneImages> images,
+             const MenuIcons& icons, AppWindow* window, QWidget* parent = nullptr,
+             FrameTicker::TimeSource now = {});
+    ~SimShell() override;
+
+    SimulationModel& model() const { return *m_model; }
+    SimClock& clock();
+    FrameTicker& frameTicker() const { return *m_ticker; }
+
+    bool isRunning() const { return m_running; }
+    bool manualControlsShown() const { return m_manualShown; }
+    bool isAlwaysOnTop() const { return m_alwaysOnTop; }
+    int speedIndex() const { return m_speedIndex; }
+
+private:
+    void onFrame(Micros sinceStart);
+    void setSpeed(int index);
+    void toggleRunning();
+    void restart();
+    void toggleOnTop();
+    void toggleManualControls();
+    void exit();
+    void showModelState();
+
+    const SimulationModule& m_module;
+    // Declared before the model: members go in reverse order, so the model never outlives
+    // the block it reads.
+    std::shared_ptr<SharedMemory> m_memory;
+    std::unique_ptr<SimulationModel> m_model;
+    std::shared_ptr<const SceneImages> m_images;
+    AppWindow* m_window;
+    std::optional<SimClock> m_clock;
+    SimulationModel::ListenerId m_listener = 0;
+
+    FrameTicker* m_ticker = nullptr;
+    SimScope* m_scope = nullptr;
+    SimMenuBar* m_menuBar = nullptr;
+    SceneView* m_sceneView = nullptr;
+    ControlPanel* m_panel = nullptr;
+    QWidget* m_manualControls = nullptr;
+
+    Micros m_lastElapsed{0};
+    bool m_running = true;
+    bool m_manualShown = true;
+    bool m_alwaysOnTop = false;
+    int m_speedIndex;
+};
+
+}  // namespace corvane
