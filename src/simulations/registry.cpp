@@ -1,7 +1,11 @@
 #include "simulations/registry.h"
 
+#include <stdexcept>
+
 #include "simulations/elevator/elevator_model.h"
 #include "simulations/garage/garage_model.h"
+#include "simulations/room/room_model.h"
+#include "simulations/self_driving/self_driving_model.h"
 
 namespace corvane {
 namespace {
@@ -26,6 +30,9 @@ std::vector<ModuleDescriptor> makeRegistry() {
     room.panelExtent = 140;
     room.imagePaths = assetPaths("room", {"bulut.png", "odabosV2.png", "ruzgar.png", "perde.png",
                                           "perdetac.png", "isik.png"});
+    room.createModel = [](SharedMemory& memory, const ModelInputs&) -> std::unique_ptr<SimulationModel> {
+        return std::make_unique<RoomModel>(memory);
+    };
     list.push_back(std::move(room));
 
     ModuleDescriptor garage;
@@ -74,6 +81,12 @@ std::vector<ModuleDescriptor> makeRegistry() {
     car.panelExtent = 100;
     car.imagePaths = assetPaths("self_driving", {"yolGnl.png", "yolCzg.png", "yolArb.png"});
     car.maskAsset = "assets/images/self_driving/yolCzg.png";
+    car.createModel = [](SharedMemory& memory, const ModelInputs& inputs) -> std::unique_ptr<SimulationModel> {
+        // The car cannot drive without its track: the caller loads the mask first.
+        if (inputs.trackMask == nullptr)
+            throw std::invalid_argument("the self-driving model needs its track mask");
+        return std::make_unique<SelfDrivingModel>(memory, *inputs.trackMask);
+    };
     list.push_back(std::move(car));
 
     return list;
