@@ -160,7 +160,9 @@ QCoro::Task<> AppWindow::onWindowClose() {
     if (!self) co_return;
     Q_EMIT closed();
     m_closeApproved = true;
-    QWidget::close();
+    // Queued: when nothing above had to wait, we are still inside the close request that
+    // started all this, and Qt ignores a close from within its own close handling.
+    QMetaObject::invokeMethod(this, [this] { QWidget::close(); }, Qt::QueuedConnection);
 }
 
 }  // namespace corvane

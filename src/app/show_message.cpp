@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "app/theme.h"
 #include "core/l10n/app_localizations.h"
@@ -16,6 +15,18 @@ namespace corvane {
 namespace {
 
 constexpr int maximumTextWidth = 480;
+
+// Tells the waiting caller that the dialog is over: closed by a button or a click beside it,
+// or gone with its window. Lives apart from the dialog so it outlasts it.
+class DialogOutcome : public QObject {
+    Q_OBJECT
+
+public:
+    bool accepted = false;
+
+Q_SIGNALS:
+    void settled();
+};
 
 QDialog* buildDialog(QWidget* parent, const QString& message, const std::optional<QString>& actionLabel) {
     // A pop-up closes when the user clicks beside it, as a modal sheet over the window should.
@@ -56,20 +67,23 @@ QDialog* buildDialog(QWidget* parent, const QString& message, const std::optiona
 QCoro::Task<> showMessage(QWidget* parent, QString message, std::optional<QString> actionLabel,
                           std::function<void()> onAction) {
     QPointer<QDialog> dialog = buildDialog(parent, message, actionLabel);
-    auto accepted = std::make_shared<bool>(false);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, accepted](int result) {
-        *accepted = result == QDialog::Accepted;
+    DialogOutcome outcome;
+    QObject::connect(dialog, &QDialog::finished, &outcome, [dialog, &outcome](int result) {
+        outcome.accepted = result == QDialog::Accepted;
         dialog->deleteLater();
+        Q_EMIT outcome.settled();
     });
+    QObject::connect(dialog, &QObject::destroyed, &outcome, &DialogOutcome::settled);
     dialog->adjustSize();
     if (parent) {
         const QRect frame = parent->window()->geometry();
         dialog->move(frame.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
     }
     dialog->open();
-    // destroyed comes in every case: after the dialog closed, and when its window goes first.
-    co_await qCoro(dialog.data(), &QObject::destroyed);
-    if (*accepted && onAction) onAction();
+    co_await qCoro(&outcome, &DialogOutcome::settled);
+    if (outcome.accepted && onAction) onAction();
 }
 
 }  // namespace corvane
+
+#include "show_message.moc"

@@ -23,6 +23,7 @@ const AppLocalizations AppLocalizations::turkish{
     .garageDoorUp = QStringLiteral("Kapı Yukarı"),
     .garageDoorStop = QStringLiteral("Kapı Durdur"),
     .garageDoorDown = QStringLiteral("Kapı Aşağı"),
+    .appTitle = QStringLiteral("Corvane"),
 };
 
 const AppLocalizations AppLocalizations::english{
@@ -46,6 +47,7 @@ const AppLocalizations AppLocalizations::english{
     .garageDoorUp = QStringLiteral("Door Up"),
     .garageDoorStop = QStringLiteral("Door Stop"),
     .garageDoorDown = QStringLiteral("Door Down"),
+    .appTitle = QStringLiteral("Corvane"),
 };
 
 namespace {

@@ -39,6 +39,9 @@ struct AppLocalizations {
     QString garageDoorStop;
     QString garageDoorDown;
 
+    // The program's name: the application title, and the start of every window title.
+    QString appTitle;
+
     bool isEnglish() const { return localeName == QLatin1String("en"); }
 
     static const AppLocalizations turkish;
