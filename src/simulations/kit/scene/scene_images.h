@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QImage>
+#include <QSize>
+#include <QStringList>
+#include <memory>
+
+#include "simulations/kit/scene/assets.h"
+
+namespace corvane {
+
+// The decoded pictures of one simulation, keyed by asset path. Decoded once at start-up,
+// at no more than 2.5 times the logical width, so a frame only scales ready pixels.
+class SceneImages {
+public:
+    // `imageSize` is the pixel size of the full-size files: the space of source rectangles.
+    SceneImages(QSize imageSize, QHash<QString, QImage> images);
+
+    // Decodes every path at once on worker threads. Any missing or undecodable file fails
+    // the whole load with an AssetException naming it (the first in list order).
+    static QCoro::Task<std::shared_ptr<const SceneImages>> load(QStringList assetPaths, QSize imageSize,
+                                                                QSize logicalSize,
+                                                                QString root = assetRoot());
+
+    // The smaller of the image width and 2.5 × the logical width, halves away from zero.
+    static int decodeWidth(QSize imageSize, QSize logicalSize);
+
+    // Null when the path was not loaded.
+    const QImage* find(const QString& assetPath) const;
+    QSize imageSize() const { return m_imageSize; }
+    // Decoded width ÷ image width: from image space to the decoded image's pixels.
+    double decodedScale(const QImage& image) const;
+
+private:
+    QSize m_imageSize;
+    QHash<QString, QImage> m_images;
+};
+
+}  // namespace corvane

@@ -1,0 +1,42 @@
+#include "simulations/kit/sim_scope.h"
+
+#include <QWidget>
+#include <stdexcept>
+
+namespace corvane {
+
+SimScope::SimScope(SimulationModel& model, QObject* parent)
+    : QObject(parent), m_model(model), m_listener(model.addListener([this] { Q_EMIT changed(); })) {}
+
+SimScope::~SimScope() { m_model.removeListener(m_listener); }
+
+SimScope* SimScope::find(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (auto* scope = w->findChild<SimScope*>(QString(), Qt::FindDirectChildrenOnly)) return scope;
+    return nullptr;
+}
+
+SimScope& SimScope::require(const QWidget* widget) {
+    SimScope* scope = find(widget);
+    if (scope == nullptr)
+        throw std::logic_error("a simulation control was used outside a simulation shell: " +
+                               (widget ? widget->objectName().toStdString() : std::string("null")));
+    return *scope;
+}
+
+SimulationModel& SimScope::of(QWidget* widget) {
+    SimScope& scope = require(widget);
+    connect(&scope, &SimScope::changed, widget, static_cast<void (QWidget::*)()>(&QWidget::update),
+            Qt::UniqueConnection);
+    return scope.m_model;
+}
+
+SimulationModel& SimScope::of(QWidget* widget, std::function<void()> onChange) {
+    SimScope& scope = require(widget);
+    connect(&scope, &SimScope::changed, widget, std::move(onChange));
+    return scope.m_model;
+}
+
+SimulationModel& SimScope::read(const QWidget* widget) { return require(widget).m_model; }
+
+}  // namespace corvane
