@@ -267,13 +267,15 @@ QCoro::Task<void> ApiClient::download(QUrl url, ChunkCallback onChunk) {
         Deadline deadline(reply.get(), m_timeLimit);
         // A failing callback or a time limit leaves the loop with the reply still running;
         // OwnedReply aborts it on the way out, before the failure is reported.
+        // The time limit shows itself as an aborted reply; it is reported before anything is
+        // read from the reply, which an abort has closed.
         const auto waitForReply = [&]() -> QCoro::Task<void> {
             co_await NextReplyEvent(reply.get());
             if (!reply.get()) throw NetworkException(QStringLiteral("istemci kapatıldı"));
+            if (deadline.expired()) throw NetworkException(timeLimitText());
         };
 
         while (!httpStatus(*reply.get()) && !reply->isFinished()) co_await waitForReply();
-        if (deadline.expired()) throw NetworkException(timeLimitText());
         const std::optional<int> status = httpStatus(*reply.get());
         if (!status) throw NetworkException(reply->errorString());
         if (!isSuccessStatus(*status)) throw NetworkException(httpStatusMessage(*status));
@@ -295,7 +297,6 @@ QCoro::Task<void> ApiClient::download(QUrl url, ChunkCallback onChunk) {
                 co_await waitForReply();
             }
         }
-        if (deadline.expired()) throw NetworkException(timeLimitText());
         if (reply->error() != QNetworkReply::NoError) throw NetworkException(reply->errorString());
     } catch (const NetworkException&) {
         m_status.set(ConnectionStatus::Value::error);

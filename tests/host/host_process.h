@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "core/config/endpoints.h"
+
+namespace corvane::test {
+
+// A corvane-host child process on a free loopback port, with the development signing key
+// and the test API, stopped when this object goes away.
+class HostProcess {
+public:
+    explicit HostProcess(const QStringList& extraArguments = {});
+    ~HostProcess();
+    HostProcess(const HostProcess&) = delete;
+    HostProcess& operator=(const HostProcess&) = delete;
+
+    const QUrl& baseUrl() const { return m_baseUrl; }
+    QUrl url(const QString& path) const { return QUrl(m_baseUrl.toString() + path); }
+    Endpoints endpoints() const { return Endpoints(m_baseUrl); }
+
+    // Replaces the host's fault plan (JSON as the test API takes it); empty clears it.
+    void setFaults(const QByteArray& json);
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QUrl m_baseUrl;
+};
+
+// What a plain GET saw, without following redirects.
+struct HttpResponse {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray location;
+    QByteArray body;
+};
+HttpResponse httpGet(const QUrl& url);
+
+// Sends `target` byte for byte, as a URL class would never let it through ("/../x"), and
+// returns the status code of the reply (0 when none came) and its body.
+std::pair<int, QByteArray> rawGet(quint16 port, const QByteArray& target);
+
+// Runs an openssl command; its exit code and the combined output.
+std::pair<int, QByteArray> runOpenssl(const QStringList& arguments);
+
+// QCoro::waitFor, with the task's failure thrown here rather than lost in the event loop.
+namespace detail {
+template <typename T>
+QCoro::Task<std::pair<std::optional<T>, std::exception_ptr>> capture(QCoro::Task<T> task) {
+    std::pair<std::optional<T>, std::exception_ptr> outcome;
+    try {
+        outcome.first.emplace(co_await std::move(task));
+    } catch (...) {
+        outcome.second = std::current_exception();
+    }
+    co_return outcome;
+}
+// A wrapper because a task cannot carry an exception_ptr as its plain result.
+struct Failure {
+    std::exception_ptr exception;
+};
+QCoro::Task<Failure> captureVoid(QCoro::Task<void> task);
+}  // namespace detail
+
+template <typename T>
+T runTask(QCoro::Task<T> task) {
+    auto outcome = QCoro::waitFor(detail::capture(std::move(task)));
+    if (outcome.second) std::rethrow_exception(outcome.second);
+    return std::move(*outcome.first);
+}
+void runTask(QCoro::Task<void> task);
+
+}  // namespace corvane::test
