@@ -1,0 +1,84 @@
+// One frame of the garage window's picture at the default window size: the letterboxed
+// scene with its five pictures and the keypad, painted the way a model notification does.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <stdexcept>
+
+#include "core/shared_memory/shared_memory.h"
+#include "simulations/garage/garage_model.h"
+#include "simulations/kit/scene/scene_images.h"
+#include "simulations/kit/scene/scene_view.h"
+#include "simulations/kit/sim_scope.h"
+#include "simulations/kit/simulation_module.h"
+
+namespace corvane {
+namespace {
+
+// The default garage window is 1035 × 827; the menu bar (34), its divider (1) and the
+// control panel (120) leave the scene view 1035 × 672.
+constexpr QSize sceneViewSize(1035, 672);
+
+std::shared_ptr<const SceneImages> garageImages() {
+    static const std::shared_ptr<const SceneImages> images = [] {
+        const ModuleDescriptor& d = findModule("garage")->descriptor();
+        QStringList paths;
+        for (const std::string& p : d.imagePaths) {
+            paths << QString::fromStdString(p);
+            // A failed load never returns from waitFor; fail loudly instead of hanging.
+            const QString file = QDir(QStringLiteral(CORVANE_SOURCE_ROOT)).filePath(paths.back());
+            if (!QFileInfo::exists(file)) throw std::runtime_error("missing picture: " + file.toStdString());
+        }
+        return QCoro::waitFor(SceneImages::load(paths, QSize(d.imageSize.width, d.imageSize.height),
+                                                QSize(d.logicalSize.width, d.logicalSize.height),
+                                                QStringLiteral(CORVANE_SOURCE_ROOT)));
+    }();
+    return images;
+}
+
+// state.range(0): 0 lamp off and door closed (five layers drawn whole), 1 lamp on, door half
+// open and the warning light on.
+void garageFrame(benchmark::State& state) {
+    LocalSharedMemory memory;
+    GarageModel model(memory);
+    if (state.range(0) == 1) {
+        memory.write(12, 1);
+        for (int i = 0; i < 106; ++i) model.step();
+        memory.write(13, 1);
+        memory.write(17, 1);
+        memory.write(14, 255);
+    }
+    QWidget shell;
+    new SimScope(model, &shell);
+    SceneView view(*findModule("garage"), model, garageImages(), &shell);
+    view.resize(sceneViewSize);
+    // The window's backing store on a 1× display is a premultiplied 32-bit image like this.
+    QImage frame(sceneViewSize, QImage::Format_ARGB32_Premultiplied);
+
+    for (auto _ : state) {
+        view.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+// Wall time: Qt's raster engine spreads large image draws over worker threads.
+BENCHMARK(garageFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace corvane
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
