@@ -291,6 +291,16 @@ TEST_F(ApiClientTest, CloseEndsTheExchangesUnderWay) {
     EXPECT_THROW(runTask(api.postForm(reply(QStringLiteral("status=200")), {})), std::logic_error);
 }
 
+TEST_F(ApiClientTest, DestroyingTheClientEndsItsExchangesFirst) {
+    auto api = std::make_unique<ApiClient>();
+    Received received;
+    QCoro::Task<void> download = api->download(reply(QStringLiteral("size=10&delay_ms=5000")), received.callback());
+    QCoro::Task<QString> form = api->postForm(reply(QStringLiteral("delay_ms=5000")), {});
+    api.reset();
+    EXPECT_FALSE(failureOf(std::move(download)).isEmpty());
+    EXPECT_FALSE(failureOf(std::move(form)).isEmpty());
+}
+
 TEST(ServerReplies, SuccessFlag) {
     for (const Json& yes : {Json(true), Json(1), Json("1"), Json("true"), Json("TRUE"), Json("True")}) {
         EXPECT_TRUE(isServerOk(yes)) << yes.dump();

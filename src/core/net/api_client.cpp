@@ -89,8 +89,8 @@ private:
 };
 
 // Suspends until the reply shows its head, has more body, or finishes (also by an abort).
-// The coroutine is resumed from the event loop, not from inside the reply's signal, so a
-// chunk callback never runs nested in Qt's network code.
+// Like QCoro's own reply awaiter it resumes the coroutine from inside the signal, so an
+// ApiClient that closes (or is destroyed) sees every download end before it goes.
 class NextReplyEvent {
 public:
     explicit NextReplyEvent(QNetworkReply* reply) : m_reply(reply) {}
@@ -104,9 +104,7 @@ public:
         const auto wake = [this, awaiting] {
             if (m_connections.empty()) return;  // already woken by another signal
             disconnectAll();
-            // No context object: the reply may be gone (close()) before the resumption runs,
-            // and the coroutine must still be resumed to see that.
-            QTimer::singleShot(0, [awaiting] { awaiting.resume(); });
+            awaiting.resume();
         };
         m_connections.push_back(QObject::connect(m_reply, &QNetworkReply::metaDataChanged, wake));
         m_connections.push_back(QObject::connect(m_reply, &QIODevice::readyRead, wake));
@@ -271,7 +269,6 @@ QCoro::Task<void> ApiClient::download(QUrl url, ChunkCallback onChunk) {
         // read from the reply, which an abort has closed.
         const auto waitForReply = [&]() -> QCoro::Task<void> {
             co_await NextReplyEvent(reply.get());
-            if (!reply.get()) throw NetworkException(QStringLiteral("istemci kapatıldı"));
             if (deadline.expired()) throw NetworkException(timeLimitText());
         };
 
