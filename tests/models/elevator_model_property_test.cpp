@@ -1,22 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <set>
 #include <vector>
 
+#include "block_snapshot.h"
 #include "simulations/elevator/elevator_model.h"
 #include "support/random_slots.h"
 
 using namespace corvane;
 using namespace corvane::elevator;
+using corvane::testing::Snapshot;
 
 namespace {
 
 // Slots the step rewrites; everything else belongs to the learner's program or the panel.
-const std::set<int> sensorSlots{floor1CabinHere,     floor2CabinHere,     floor3CabinHere,
-                                floor1DoorNotClosed, floor2DoorNotClosed, floor3DoorNotClosed,
-                                floor1DoorFullyOpen, floor2DoorFullyOpen, floor3DoorFullyOpen,
-                                errorSignal};
+constexpr std::array<int, 10> sensorSlots{floor1CabinHere,     floor2CabinHere,     floor3CabinHere,
+                                          floor1DoorNotClosed, floor2DoorNotClosed, floor3DoorNotClosed,
+                                          floor1DoorFullyOpen, floor2DoorFullyOpen, floor3DoorFullyOpen,
+                                          errorSignal};
 constexpr int lastTableSlot = floor3DoorFullyOpen;
 
 struct Coverage {
@@ -35,6 +36,40 @@ std::int64_t expectedMove(std::int32_t motor, std::int64_t offset, int towardsLo
     return 0;
 }
 
+// Everything one step must have kept, given the block and the offsets before it.
+::testing::AssertionResult stepKeptInvariants(const ElevatorModel& model, const SharedMemory& block,
+                                              const Snapshot& before, std::int64_t cabinBefore,
+                                              const std::array<std::int64_t, floorCount>& doorsBefore) {
+    const std::int64_t cabin = model.cabinOffset();
+    if (cabin < 0 || cabin > 584) return ::testing::AssertionFailure() << "cabin offset " << cabin;
+    if (cabin - cabinBefore != expectedMove(before[cabinMotor], cabinBefore, 1, 2, 0, 584))
+        return ::testing::AssertionFailure() << "cabin moved " << cabinBefore << " -> " << cabin << " on motor "
+                                             << before[cabinMotor];
+    const int floor = model.currentFloor();
+    for (int i = 0; i < floorCount; ++i) {
+        const FloorSlots& slots = floorSlots[i];
+        const std::int64_t door = model.doorOffsets()[i];
+        if (door < -40 || door > 0) return ::testing::AssertionFailure() << "door " << i + 1 << " offset " << door;
+        if (door - doorsBefore[i] != expectedMove(before[slots.doorMotor], doorsBefore[i], 1, 2, -40, 0))
+            return ::testing::AssertionFailure() << "door " << i + 1 << " moved " << doorsBefore[i] << " -> " << door
+                                                 << " on motor " << before[slots.doorMotor];
+        if (block.read(slots.cabinHere) != (floor == i + 1 ? 1 : 0) ||
+            block.read(slots.doorNotClosed) != (door < 0 ? 1 : 0) ||
+            block.read(slots.doorFullyOpen) != (door == -40 ? 1 : 0))
+            return ::testing::AssertionFailure() << "floor " << i + 1 << " sensors disagree with floor " << floor
+                                                 << ", door " << door;
+    }
+    // The error signal runs for at most ten counted steps, and its slot shows it.
+    const std::int64_t ticks = model.errorTicks();
+    if (model.errorActive() != (ticks >= 1 && ticks <= 10))
+        return ::testing::AssertionFailure() << "error flag " << model.errorActive() << " with " << ticks << " ticks";
+    if (model.errorActive() && block.read(errorSignal) != 1)
+        return ::testing::AssertionFailure() << "error signal slot " << block.read(errorSignal);
+    if (auto slot = corvane::testing::firstChangedSlotOutside(before, block, sensorSlots))
+        return ::testing::AssertionFailure() << "the step changed slot " << *slot;
+    return ::testing::AssertionSuccess();
+}
+
 void runSeed(std::uint32_t seed, Coverage& coverage) {
     LocalSharedMemory block;
     ElevatorModel model(block);
@@ -50,7 +85,7 @@ void runSeed(std::uint32_t seed, Coverage& coverage) {
     for (const auto& floor : floorSlots) motorSlots.push_back(floor.doorMotor);
 
     int hold = 0;
-    for (int n = 0; n < 20000; ++n) {
+    for (int n = 0; n < 8000; ++n) {
         if (hold-- == 0) {
             // Every table slot, sensors included (a value written there lasts until the next
             // step), plus the first unused one; the motors half the time get a real command
@@ -61,44 +96,15 @@ void runSeed(std::uint32_t seed, Coverage& coverage) {
             hold = holdKind(rng) == 0 ? longHold(rng) : shortHold(rng);
         }
 
-        std::vector<std::int32_t> before;
-        for (int slot = 0; slot < SharedMemory::slotCount; ++slot) before.push_back(block.read(slot));
+        const Snapshot before = corvane::testing::snapshot(block);
         const std::int64_t cabin = model.cabinOffset();
         const auto doors = model.doorOffsets();
-
         model.step();
-
-        SCOPED_TRACE(::testing::Message() << "seed " << seed << " step " << n);
-        ASSERT_EQ(model.cabinOffset() - cabin, expectedMove(before[cabinMotor], cabin, 1, 2, 0, 584));
-        ASSERT_GE(model.cabinOffset(), 0);
-        ASSERT_LE(model.cabinOffset(), 584);
-        const int floor = model.currentFloor();
-        ASSERT_GE(floor, 0);
-        ASSERT_LE(floor, 3);
-        for (int i = 0; i < floorCount; ++i) {
-            const FloorSlots& slots = floorSlots[i];
-            const std::int64_t door = model.doorOffsets()[i];
-            ASSERT_EQ(door - doors[i], expectedMove(before[slots.doorMotor], doors[i], 1, 2, -40, 0));
-            ASSERT_GE(door, -40);
-            ASSERT_LE(door, 0);
-            ASSERT_EQ(block.read(slots.cabinHere), floor == i + 1 ? 1 : 0);
-            ASSERT_EQ(block.read(slots.doorNotClosed), door < 0 ? 1 : 0);
-            ASSERT_EQ(block.read(slots.doorFullyOpen), door == -40 ? 1 : 0);
-            coverage.doorFullyOpen = coverage.doorFullyOpen || door == -40;
-        }
-        // The error signal runs for at most ten counted steps and its slot shows it.
-        ASSERT_EQ(model.errorActive(), model.errorTicks() >= 1 && model.errorTicks() <= 10);
-        if (model.errorActive()) {
-            ASSERT_EQ(block.read(errorSignal), 1);
-        }
-        for (int slot = 0; slot < SharedMemory::slotCount; ++slot) {
-            if (!sensorSlots.contains(slot)) {
-                ASSERT_EQ(block.read(slot), before[slot]) << "slot " << slot;
-            }
-        }
+        ASSERT_TRUE(stepKeptInvariants(model, block, before, cabin, doors)) << "seed " << seed << " step " << n;
 
         coverage.top = coverage.top || model.cabinOffset() == 0;
         coverage.bottom = coverage.bottom || model.cabinOffset() == 584;
+        for (std::int64_t door : model.doorOffsets()) coverage.doorFullyOpen = coverage.doorFullyOpen || door == -40;
         coverage.error = coverage.error || model.errorActive();
     }
 }

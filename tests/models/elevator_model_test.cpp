@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <set>
-#include <vector>
 
+#include "block_snapshot.h"
 #include "simulations/elevator/elevator_model.h"
 #include "simulations/kit/sim_clock.h"
 #include "simulations/registry.h"
@@ -238,21 +237,17 @@ TEST_F(ElevatorModelTest, ValuesOtherThanTheCommandsMoveNothing) {
 }
 
 TEST_F(ElevatorModelTest, AStepWritesOnlyTheSensorSlots) {
-    const std::set<int> sensors{floor1CabinHere,     floor2CabinHere,     floor3CabinHere,     floor1DoorNotClosed,
-                                floor2DoorNotClosed, floor3DoorNotClosed, floor1DoorFullyOpen, floor2DoorFullyOpen,
-                                floor3DoorFullyOpen, errorSignal};
+    constexpr std::array<int, 10> sensors{floor1CabinHere,     floor2CabinHere,     floor3CabinHere,
+                                          floor1DoorNotClosed, floor2DoorNotClosed, floor3DoorNotClosed,
+                                          floor1DoorFullyOpen, floor2DoorFullyOpen, floor3DoorFullyOpen,
+                                          errorSignal};
     for (int slot = 0; slot < SharedMemory::slotCount; ++slot) block.write(slot, 1000 + slot);
     block.write(cabinMotor, up);  // against the top stop: the error slot is written as well
     for (int i = 0; i < floorCount; ++i) block.write(floorSlots[i].doorMotor, open);
-    std::vector<std::int32_t> before;
-    for (int slot = 0; slot < SharedMemory::slotCount; ++slot) before.push_back(block.read(slot));
+    const auto before = corvane::testing::snapshot(block);
 
     steps(3);
-    for (int slot = 0; slot < SharedMemory::slotCount; ++slot) {
-        if (!sensors.contains(slot)) {
-            EXPECT_EQ(block.read(slot), before[slot]) << "slot " << slot;
-        }
-    }
+    EXPECT_EQ(corvane::testing::firstChangedSlotOutside(before, block, sensors), std::nullopt);
     EXPECT_EQ(block.read(errorSignal), 1);
     EXPECT_EQ(block.read(floor3CabinHere), 0);  // at offset 1 after the third step
 }

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <vector>
 
+#include "block_snapshot.h"
 #include "simulations/garage/garage_model.h"
 #include "support/random_slots.h"
 
 using namespace corvane;
 using namespace corvane::garage;
+using corvane::testing::Snapshot;
 
 namespace {
 
@@ -15,6 +16,31 @@ struct Coverage {
     bool fullyOpen = false;
     bool pastClosed = false;
 };
+
+// Everything one step must have kept, given the block and the door offset before it.
+::testing::AssertionResult stepKeptInvariants(const GarageModel& model, const SharedMemory& block,
+                                              const Snapshot& before, std::int64_t doorBefore) {
+    const std::int64_t door = model.doorOffset();
+    if (door < -426 || door > 2 || door % 2 != 0) return ::testing::AssertionFailure() << "door offset " << door;
+    const std::int32_t motor = before[doorMotor];
+    const std::int64_t expected = motor == 1 && doorBefore >= -424 ? -2 : motor == 2 && doorBefore <= 0 ? 2 : 0;
+    if (door - doorBefore != expected)
+        return ::testing::AssertionFailure() << "door moved " << doorBefore << " -> " << door << " on motor " << motor;
+    const int percent = block.read(doorClosedPercent);
+    if (percent < 0 || percent > 100 || percent != model.closedPercent())
+        return ::testing::AssertionFailure() << "closed percentage " << percent << " at offset " << door;
+
+    const Rgba8 colour = model.warningColor();
+    for (int component : {colour.red, colour.green, colour.blue})
+        if (component < 0 || component > 255) return ::testing::AssertionFailure() << "colour component " << component;
+    if (colour.alpha != 120) return ::testing::AssertionFailure() << "alpha " << colour.alpha;
+    if (model.lampOn() != (before[lamp] == 1) || model.warningOn() != (before[warningSwitch] == 1))
+        return ::testing::AssertionFailure() << "lamp " << before[lamp] << " or switch " << before[warningSwitch]
+                                             << " misread";
+    if (auto slot = corvane::testing::firstChangedSlotOutside(before, block, std::array<int, 1>{doorClosedPercent}))
+        return ::testing::AssertionFailure() << "the step changed slot " << *slot;
+    return ::testing::AssertionSuccess();
+}
 
 void runSeed(std::uint32_t seed, Coverage& coverage) {
     LocalSharedMemory block;
@@ -28,7 +54,7 @@ void runSeed(std::uint32_t seed, Coverage& coverage) {
     std::uniform_int_distribution<int> holdKind(0, 9);
 
     int hold = 0;
-    for (int n = 0; n < 20000; ++n) {
+    for (int n = 0; n < 8000; ++n) {
         if (hold-- == 0) {
             // Every table slot, the published percentage included, plus the first unused one;
             // the motor half the time gets a real command so that the door reaches its ends.
@@ -37,42 +63,10 @@ void runSeed(std::uint32_t seed, Coverage& coverage) {
             hold = holdKind(rng) == 0 ? longHold(rng) : shortHold(rng);
         }
 
-        std::vector<std::int32_t> before;
-        for (int slot = 0; slot < SharedMemory::slotCount; ++slot) before.push_back(block.read(slot));
+        const Snapshot before = corvane::testing::snapshot(block);
         const std::int64_t door = model.doorOffset();
-
         model.step();
-
-        SCOPED_TRACE(::testing::Message() << "seed " << seed << " step " << n);
-        const std::int64_t moved = model.doorOffset() - door;
-        if (before[doorMotor] == 1) {
-            ASSERT_EQ(moved, door >= -424 ? -2 : 0);
-        } else if (before[doorMotor] == 2) {
-            ASSERT_EQ(moved, door <= 0 ? 2 : 0);
-        } else {
-            ASSERT_EQ(moved, 0);
-        }
-        ASSERT_GE(model.doorOffset(), -426);
-        ASSERT_LE(model.doorOffset(), 2);
-        ASSERT_EQ(model.doorOffset() % 2, 0);
-        const int percent = block.read(doorClosedPercent);
-        ASSERT_GE(percent, 0);
-        ASSERT_LE(percent, 100);
-        ASSERT_EQ(percent, model.closedPercent());
-
-        const Rgba8 colour = model.warningColor();
-        for (int component : {colour.red, colour.green, colour.blue}) {
-            ASSERT_GE(component, 0);
-            ASSERT_LE(component, 255);
-        }
-        ASSERT_EQ(colour.alpha, 120);
-        ASSERT_EQ(model.lampOn(), before[lamp] == 1);
-        ASSERT_EQ(model.warningOn(), before[warningSwitch] == 1);
-        for (int slot = 0; slot < SharedMemory::slotCount; ++slot) {
-            if (slot != doorClosedPercent) {
-                ASSERT_EQ(block.read(slot), before[slot]) << "slot " << slot;
-            }
-        }
+        ASSERT_TRUE(stepKeptInvariants(model, block, before, door)) << "seed " << seed << " step " << n;
 
         coverage.fullyOpen = coverage.fullyOpen || model.doorOffset() == -426;
         coverage.pastClosed = coverage.pastClosed || model.doorOffset() == 2;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <vector>
 
+#include "block_snapshot.h"
 #include "simulations/garage/garage_model.h"
 #include "simulations/kit/sim_clock.h"
 #include "simulations/registry.h"
@@ -171,15 +171,11 @@ TEST_F(GarageModelTest, LampAndWarningLightAreOnOnlyForExactlyOne) {
 TEST_F(GarageModelTest, AStepWritesOnlyTheClosedPercentage) {
     for (int slot = 0; slot < SharedMemory::slotCount; ++slot) block.write(slot, 500 + slot);
     block.write(doorMotor, open);
-    std::vector<std::int32_t> before;
-    for (int slot = 0; slot < SharedMemory::slotCount; ++slot) before.push_back(block.read(slot));
+    const auto before = corvane::testing::snapshot(block);
 
     steps(250);  // past the end of travel
-    for (int slot = 0; slot < SharedMemory::slotCount; ++slot) {
-        if (slot != doorClosedPercent) {
-            EXPECT_EQ(block.read(slot), before[slot]) << "slot " << slot;
-        }
-    }
+    EXPECT_EQ(corvane::testing::firstChangedSlotOutside(before, block, std::array<int, 1>{doorClosedPercent}),
+              std::nullopt);
     EXPECT_EQ(block.read(doorClosedPercent), 0);
 }
 
