@@ -44,7 +44,7 @@ class OwnedReply {
 public:
     explicit OwnedReply(QNetworkReply* reply) : m_reply(reply) {}
     ~OwnedReply() {
-        if (!m_reply) return;  // close() already took it down with the manager
+        if (!m_reply) return;  // deleted with its manager
         if (m_reply->isRunning()) m_reply->abort();
         m_reply->deleteLater();
     }
@@ -222,7 +222,8 @@ QCoro::Task<QByteArray> ApiClient::fetchWhole(QUrl url, std::optional<QByteArray
         m_status.set(ConnectionStatus::Value::error);
         throw NetworkException(httpStatusMessage(*status));
     }
-    // A reset connection can cut short a body whose status line was good: still a failure.
+    // No status: the connection itself failed. An error after a good status: a reset cut the
+    // body short, which is a failure too.
     if (reply->error() != QNetworkReply::NoError || !status) {
         m_status.set(ConnectionStatus::Value::error);
         throw NetworkException(reply->errorString());
@@ -263,10 +264,9 @@ QCoro::Task<void> ApiClient::download(QUrl url, ChunkCallback onChunk) {
         OwnedReply reply(m_manager->get(request));
         reply->setReadBufferSize(downloadBufferSize);
         Deadline deadline(reply.get(), m_timeLimit);
-        // A failing callback or a time limit leaves the loop with the reply still running;
-        // OwnedReply aborts it on the way out, before the failure is reported.
-        // The time limit shows itself as an aborted reply; it is reported before anything is
-        // read from the reply, which an abort has closed.
+        // A failing callback leaves with the reply still running: OwnedReply aborts it on the
+        // way out, before the failure is reported. The time limit shows itself as a reply that
+        // the deadline aborted (and so closed), and is reported before anything else is read.
         const auto waitForReply = [&]() -> QCoro::Task<void> {
             co_await NextReplyEvent(reply.get());
             if (deadline.expired()) throw NetworkException(timeLimitText());
