@@ -29,10 +29,10 @@ struct SimHost {
     LocalSharedMemory memory;
     std::unique_ptr<SimulationModel> model;
     QWidget window;
-    SimScope* scope;
 
     explicit SimHost(const ModelFactory& make = [](SharedMemory& m) { return std::make_unique<BlockModel>(m); })
-        : model(make(memory)), scope(new SimScope(*model, &window)) {
+        : model(make(memory)) {
+        new SimScope(*model, &window);  // owned by the window, which goes before the model
         window.resize(400, 300);
     }
 
