@@ -18,8 +18,8 @@ public:
 
     // Cabin offsets in logical units, 0 at the top; index 0 is floor 1.
     static constexpr std::array<std::int64_t, elevator::floorCount> floorPositions{584, 292, 0};
-    // The shaft's bottom as the picture draws it (image row 2587 of 3875, on an 875-unit scene).
-    // Moves past it are refused, so the lowest offset reached is 584.
+    // The cabin's travel as the picture draws it: 2587 of the image's 3875 pixel rows, on the
+    // 875-unit scene. Moves past it are refused, so the lowest offset reached is 584.
     static constexpr double cabinBottomLimit = 2587.0 * 875.0 / 3875.0;
     // A landing door's halves travel from 0 (closed) to this (fully open).
     static constexpr std::int64_t doorFullyOpenOffset = -40;
