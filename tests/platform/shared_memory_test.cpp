@@ -39,17 +39,34 @@ public:
 
 private:
     std::intptr_t m_handle;
+#ifdef _WIN32
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+#endif
 };
 
 #ifdef _WIN32
 std::wstring wide(const std::string& name) { return std::wstring(name.begin(), name.end()); }
 
+// Backed by a file of exactly `size` bytes: a mapping's size is then the file's, on Windows
+// and under Wine alike (Wine rounds paging-file mappings up to whole pages).
 ForeignObject::ForeignObject(const std::string& name, std::uint32_t size) {
+    wchar_t folder[MAX_PATH];
+    wchar_t path[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"cvt", 0, path);
+    m_file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (m_file == INVALID_HANDLE_VALUE || SetFilePointer(m_file, static_cast<LONG>(size), nullptr, FILE_BEGIN) != size ||
+        !SetEndOfFile(m_file))
+        throw std::runtime_error("cannot make the backing file");
     m_handle = reinterpret_cast<std::intptr_t>(
-        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, wide(name).c_str()));
+        CreateFileMappingW(m_file, nullptr, PAGE_READWRITE, 0, 0, wide(name).c_str()));
     if (m_handle == 0) throw std::runtime_error("CreateFileMappingW failed");
 }
-ForeignObject::~ForeignObject() { CloseHandle(reinterpret_cast<HANDLE>(m_handle)); }
+ForeignObject::~ForeignObject() {
+    CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    CloseHandle(m_file);
+}
 
 bool ForeignObject::existsAnywhere(const std::string& name) {
     const HANDLE handle = OpenFileMappingW(FILE_MAP_READ, FALSE, wide(name).c_str());
@@ -153,3 +170,4 @@ TEST(PlatformSharedMemoryDeathTest, NameWithSlashOrEmptyIsAProgrammingError) {
     EXPECT_DEATH(PlatformSharedMemory::openOrCreate("torvel/garaj"), "invalid shared object name");
     EXPECT_DEATH(PlatformSharedMemory::openOrCreate(""), "invalid shared object name");
 }
+
