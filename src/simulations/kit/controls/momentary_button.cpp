@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -38,7 +37,6 @@ MomentaryButton::MomentaryButton(QString label, int slot, std::optional<int> lam
     // A device button, not a dialog control: clicking it must not pull keyboard focus away.
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(m_label);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 QSize MomentaryButton::sizeHint() const {

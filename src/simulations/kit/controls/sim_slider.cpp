@@ -33,7 +33,6 @@ SimSlider::SimSlider(const QString& objectName, QString label, int minimum, int 
     m_slider->setRange(m_minimum * resolution, m_maximum * resolution);
     m_slider->setSingleStep(resolution);
     m_slider->setPageStep(resolution);
-    m_slider->setTickPosition(QSlider::NoTicks);
     connect(m_slider, &QSlider::valueChanged, this, &SimSlider::onSliderMoved);
     // While the thumb is held it stays under the pointer; on release it settles on the
     // model's value.
