@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace corvane::test {
@@ -96,23 +97,6 @@ std::pair<int, QByteArray> runOpenssl(const QStringList& arguments) {
     openssl.start(QStringLiteral(CORVANE_OPENSSL_EXECUTABLE), arguments);
     if (!openssl.waitForFinished(60000)) return {-1, "openssl did not finish"};
     return {openssl.exitCode(), openssl.readAll()};
-}
-
-namespace detail {
-QCoro::Task<Failure> captureVoid(QCoro::Task<void> task) {
-    Failure failure;
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        failure.exception = std::current_exception();
-    }
-    co_return failure;
-}
-}  // namespace detail
-
-void runTask(QCoro::Task<void> task) {
-    const detail::Failure failure = QCoro::waitFor(detail::captureVoid(std::move(task)));
-    if (failure.exception) std::rethrow_exception(failure.exception);
 }
 
 }  // namespace corvane::test

@@ -6,15 +6,11 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <QCoro/QCoroTask>
-
-#include <exception>
-#include <map>
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include "core/config/endpoints.h"
+#include "support/run_task.h"
 
 namespace corvane::test {
 
@@ -54,32 +50,5 @@ std::pair<int, QByteArray> rawGet(quint16 port, const QByteArray& target);
 
 // Runs an openssl command; its exit code and the combined output.
 std::pair<int, QByteArray> runOpenssl(const QStringList& arguments);
-
-// QCoro::waitFor, with the task's failure thrown here rather than lost in the event loop.
-namespace detail {
-template <typename T>
-QCoro::Task<std::pair<std::optional<T>, std::exception_ptr>> capture(QCoro::Task<T> task) {
-    std::pair<std::optional<T>, std::exception_ptr> outcome;
-    try {
-        outcome.first.emplace(co_await std::move(task));
-    } catch (...) {
-        outcome.second = std::current_exception();
-    }
-    co_return outcome;
-}
-// A wrapper because a task cannot carry an exception_ptr as its plain result.
-struct Failure {
-    std::exception_ptr exception;
-};
-QCoro::Task<Failure> captureVoid(QCoro::Task<void> task);
-}  // namespace detail
-
-template <typename T>
-T runTask(QCoro::Task<T> task) {
-    auto outcome = QCoro::waitFor(detail::capture(std::move(task)));
-    if (outcome.second) std::rethrow_exception(outcome.second);
-    return std::move(*outcome.first);
-}
-void runTask(QCoro::Task<void> task);
 
 }  // namespace corvane::test
