@@ -62,7 +62,11 @@ void AppWindow::setContent(QWidget* content) {
         delete m_content;
     }
     m_content = content;
-    if (content) layout()->addWidget(content);
+    if (!content) return;
+    layout()->addWidget(content);
+    // A child added to a shown window would otherwise only appear at the next turn of the
+    // event loop.
+    content->show();
 }
 
 void AppWindow::addCloseHook(CloseHook hook) {

@@ -8,12 +8,18 @@
 #include "core/l10n/app_localizations.h"
 
 namespace corvane {
+namespace {
+
+constexpr int messageSpace = 24;
+
+}  // namespace
 
 MessageScreen::MessageScreen(QString message, std::function<void()> closeAction, QWidget* parent)
     : QWidget(parent), m_message(std::move(message)), m_closeAction(std::move(closeAction)) {
     setObjectName(QStringLiteral("message-screen"));
+    // 24 of space around the message: to the window's edges and down to the button.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(messageSpace, messageSpace, messageSpace, messageSpace);
     layout->setSpacing(0);
     layout->addStretch();
 
@@ -22,8 +28,8 @@ MessageScreen::MessageScreen(QString message, std::function<void()> closeAction,
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setContentsMargins(24, 24, 24, 24);
     layout->addWidget(text);
+    layout->addSpacing(messageSpace);
 
     auto* close = new QPushButton(AppLocalizations::current().close, this);
     close->setObjectName(QStringLiteral("message-close"));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
-#include <QGraphicsOpacityEffect>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -111,6 +111,11 @@ protected:
         shell->frameTicker().tick();
     }
     int steps() const { return block->read(stepsSlot); }
+    // Set CORVANE_SHOTS to a folder to look at the windows.
+    void shoot(const QString& name) const {
+        if (const QString dir = qEnvironmentVariable("CORVANE_SHOTS"); !dir.isEmpty())
+            window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    }
 
     std::shared_ptr<testing::MemorySettingsStore> settings = std::make_shared<testing::MemorySettingsStore>();
     ModuleDescriptor descriptor;
@@ -227,6 +232,7 @@ TEST_F(SimShellTest, NarrowWindowsShowIconOnlyButtonsWithTooltips) {
     EXPECT_EQ(manual->accessibleName(), QStringLiteral("Manual Control"));
     EXPECT_GE(manual->width(), 40);
     EXPECT_EQ(find<QSlider>("sim-speed")->width(), 100);
+    shoot(QStringLiteral("shell-compact"));
 
     window->resize(1100, 600);
     QCoreApplication::processEvents();
@@ -240,19 +246,33 @@ TEST_F(SimShellTest, ThePausedPanelIsDimmedAndTakesNoInput) {
     build();
     auto* press = find<QPushButton>("sim-manual-controls");
     auto* panel = find("sim-control-panel");
+    const QImage running = panel->grab().toImage();
     click("sim-menu-run");
 
-    auto* dimming = qobject_cast<QGraphicsOpacityEffect*>(panel->graphicsEffect());
-    ASSERT_NE(dimming, nullptr);
-    EXPECT_TRUE(dimming->isEnabled());
-    EXPECT_DOUBLE_EQ(dimming->opacity(), 0.5);
+    // Every pixel is half way between the running panel and its background: opacity 0.5.
+    const QImage paused = panel->grab().toImage();
+    const QColor background = panel->palette().color(QPalette::Window);
+    ASSERT_EQ(paused.size(), running.size());
+    int differing = 0;
+    for (int y = 0; y < paused.height(); y += 3) {
+        for (int x = 0; x < paused.width(); x += 3) {
+            const QColor before = running.pixelColor(x, y);
+            const QColor after = paused.pixelColor(x, y);
+            if (before != background) ++differing;
+            EXPECT_NEAR(after.red(), (before.red() + background.red()) / 2.0, 2.0) << x << "," << y;
+            EXPECT_NEAR(after.blue(), (before.blue() + background.blue()) / 2.0, 2.0) << x << "," << y;
+        }
+    }
+    EXPECT_GT(differing, 20) << "the panel shows its controls";
+    shoot(QStringLiteral("shell-paused"));
+
     QTest::mouseClick(press, Qt::LeftButton);
     press->setFocus();
     QTest::keyClick(press, Qt::Key_Space);
     EXPECT_EQ(module->clicks, 0);
 
     click("sim-menu-run");
-    EXPECT_FALSE(dimming->isEnabled());
+    EXPECT_EQ(panel->grab().toImage(), running);
     QTest::mouseClick(press, Qt::LeftButton);
     EXPECT_EQ(module->clicks, 1);
 }
@@ -289,6 +309,7 @@ TEST_F(SimShellTest, TheErrorIndicatorFollowsTheModel) {
     frameAfter(Micros{10'000});
     EXPECT_TRUE(find("sim-error")->isVisible());
     EXPECT_EQ(find<QLabel>("sim-error-text")->text(), QStringLiteral("ERROR"));
+    shoot(QStringLiteral("shell-error"));
     block->write(errorSlot, 0);
     frameAfter(Micros{10'000});
     EXPECT_FALSE(find("sim-error")->isVisible());

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QScrollArea>
 
 #include "app/theme.h"
@@ -39,6 +39,22 @@ bool isInputEvent(QEvent::Type type) {
     }
 }
 
+// Lies over the paused panel: half of the panel's own colour over the items draws them at
+// opacity 0.5 on their background, and being on top it takes the pointer away from them.
+class PauseVeil : public QWidget {
+public:
+    explicit PauseVeil(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("sim-panel-veil"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QColor veil = Theme::surfaceContainerLow();
+        veil.setAlphaF(1.0 - pausedOpacity);
+        QPainter(this).fillRect(rect(), veil);
+    }
+};
+
 }  // namespace
 
 ControlPanel::ControlPanel(ControlsPlacement placement, int extent, QWidget* parent)
@@ -72,10 +88,8 @@ ControlPanel::ControlPanel(ControlsPlacement placement, int extent, QWidget* par
     m_itemLayout->addStretch();
     m_scroll->setWidget(m_items);
 
-    m_dimming = new QGraphicsOpacityEffect(this);
-    m_dimming->setOpacity(pausedOpacity);
-    m_dimming->setEnabled(false);
-    setGraphicsEffect(m_dimming);
+    m_veil = new PauseVeil(this);
+    m_veil->hide();
 
     // Keys and pointer both go through the application first, so one filter keeps every
     // control of the panel, and any a control opens inside it, from writing while paused.
@@ -102,13 +116,19 @@ void ControlPanel::refresh() { setVisible(hasVisibleItem()); }
 
 void ControlPanel::setRunning(bool running) {
     m_running = running;
-    m_dimming->setEnabled(!running);
-    setAttribute(Qt::WA_TransparentForMouseEvents, !running);
+    m_veil->setGeometry(rect());
+    m_veil->setVisible(!running);
+    m_veil->raise();
     if (!running) {
         // A control that had the keyboard focus must not take keys while paused.
         QWidget* focused = QApplication::focusWidget();
         if (focused && isAncestorOf(focused)) focused->clearFocus();
     }
+}
+
+void ControlPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_veil->setGeometry(rect());
 }
 
 bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -5,7 +5,6 @@
 #include "simulations/registry.h"
 
 class QBoxLayout;
-class QGraphicsOpacityEffect;
 class QScrollArea;
 
 namespace corvane {
@@ -32,6 +31,7 @@ public:
     bool isRunning() const { return m_running; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -41,7 +41,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_items = nullptr;
     QBoxLayout* m_itemLayout = nullptr;
-    QGraphicsOpacityEffect* m_dimming = nullptr;
+    QWidget* m_veil = nullptr;
     bool m_running = true;
 };
 
