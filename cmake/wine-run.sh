@@ -1,6 +1,8 @@
 #!/bin/sh
 # Runs a Windows executable under Wine in a throw-away prefix:
 #   wine-run.sh <prefix> <wine loader> <exe> [args]
+# Without an executable it only makes the prefix (the build does so, so that the first test
+# does not spend its time limit on it).
 # The prefix is made on first use; tests that start at the same moment wait for the one
 # that makes it, so no two wineboots race on one folder.
 set -e
@@ -20,4 +22,5 @@ if [ ! -f "$prefix/.corvane-ready" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
+[ $# -eq 0 ] && exit 0
 exec "$wine" "$@"
