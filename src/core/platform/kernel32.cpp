@@ -15,11 +15,16 @@ HMODULE module() {
     return loaded;
 }
 
+// The export's address, or null when kernel32 does not provide the symbol at all.
+FARPROC optionalExport(const char* name) {
+    return module() ? GetProcAddress(module(), name) : nullptr;
+}
+
 // Resolves a kernel32 export as a function of the given native signature. kernel32 always
 // has these exports; a missing one means a broken system and is reported, not ignored.
 template <typename Function>
 Function lookup(const char* name) {
-    const FARPROC address = module() ? GetProcAddress(module(), name) : nullptr;
+    const FARPROC address = optionalExport(name);
     if (address == nullptr) throw std::runtime_error(std::string("kernel32.dll has no ") + name);
     // Through the generic function type: GetProcAddress cannot know the real signature.
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
@@ -73,6 +78,27 @@ std::intptr_t createMutexW(void* securityAttributes, std::int32_t initialOwner, 
 }
 
 std::uint32_t lastError() { return GetLastError(); }
+
+std::intptr_t getCurrentProcess() {
+    using Function = std::intptr_t(WINAPI*)();
+    static const Function function = lookup<Function>("GetCurrentProcess");
+    return function();
+}
+
+IsWow64Process2 isWow64Process2() {
+    using Function = std::int32_t(WINAPI*)(std::intptr_t, std::uint16_t*, std::uint16_t*);
+    // Asked once: a system without the export does not grow one while we run.
+    static const Function function = [] {
+        const FARPROC address = optionalExport("IsWow64Process2");
+        return address ? reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address)) : nullptr;
+    }();
+    if (function == nullptr) return nullptr;
+    // The WINAPI calling convention is the default one on x64 and ARM64; on x86 the
+    // pointer is handed out through a matching wrapper.
+    return [](std::intptr_t process, std::uint16_t* processMachine, std::uint16_t* nativeMachine) {
+        return function(process, processMachine, nativeMachine);
+    };
+}
 
 }  // namespace corvane::kernel32
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The few kernel32 functions the block and the guard use, Windows only. The DLL is loaded
-// once, on first use, and each function is looked up by name the first time it is called.
+// The few kernel32 functions the block, the guard and the architecture detection use,
+// Windows only. The DLL is loaded once, on first use, and each function is looked up by name
+// the first time it is called.
 #ifdef _WIN32
 
 #include <cstdint>
@@ -28,6 +29,16 @@ std::intptr_t createMutexW(void* securityAttributes, std::int32_t initialOwner, 
 
 // The calling thread's last error code; read it right after the call that set it.
 std::uint32_t lastError();
+
+// A pseudo handle that stands for the calling process; it needs no closing.
+std::intptr_t getCurrentProcess();
+
+// IsWow64Process2(process, &processMachine, &nativeMachine): nonzero on success. Windows
+// before 10 (1709) lacks it, so it is optional: null when kernel32 does not provide it, and
+// then for the rest of the process.
+using IsWow64Process2 = std::int32_t (*)(std::intptr_t process, std::uint16_t* processMachine,
+                                         std::uint16_t* nativeMachine);
+IsWow64Process2 isWow64Process2();
 
 }  // namespace corvane::kernel32
 
