@@ -6,6 +6,7 @@
 
 #include "app/app_args.h"
 #include "app/simulation_app.h"
+#include "app/termination_signals.h"
 #include "core/storage/prefs_settings_store.h"
 
 namespace {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString::fromLatin1(corvane::PrefsSettingsStore::organizationName));
     QCoreApplication::setApplicationName(QString::fromLatin1(corvane::PrefsSettingsStore::applicationName));
+    corvane::closeWindowsOnTerminationSignals();
 
     // Qt's own view of the command line is Unicode on every platform (argv is in the ANSI code
     // page on Windows), so the id is taken from it.
