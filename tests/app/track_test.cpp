@@ -157,38 +157,41 @@ TEST(TrackStartTest, AfterAResetTheRaysReachTheLinesAndTheGuardsConesAreClear) {
 }
 
 // What a learner's first program would do: drive forward and steer towards the side with more
-// room, judged by two rays 50 degrees either side of straight ahead. The angle is held for a few
-// steps at a time, because the car pauses for a step whenever its steering changes.
-class LaneKeeper {
-public:
-    void drive(SharedMemory& block, long step) {
-        if (step % holdSteps == 0) {
-            const int left = distance(block, lidarAheadRay + sideDegrees / 2);
-            const int right = distance(block, lidarAheadRay - sideDegrees / 2);
-            const int wanted = 5 * static_cast<int>(std::lround((left - right) / 5.0));
-            m_steering = std::clamp(wanted, steeringMin, steeringMax);
-        }
-        block.write(driveSlot, driveForward);
-        block.write(steeringSlot, m_steering);
-    }
+// room, judged by two rays either side of straight ahead. The angle is held for a few steps at a
+// time, because the car pauses for a step whenever its steering changes.
+struct LaneKeeper {
+    int sideDegrees;  // how far from straight ahead the two rays look
+    int holdSteps;
+    double gain;      // degrees of steering per unit of difference
 
-private:
-    static constexpr int sideDegrees = 50;
-    static constexpr int holdSteps = 4;
+    int steering(const SharedMemory& block) const {
+        const int left = distance(block, lidarAheadRay + sideDegrees / 2);
+        const int right = distance(block, lidarAheadRay - sideDegrees / 2);
+        const int wanted = 5 * static_cast<int>(std::lround(gain * (left - right) / 5.0));
+        return std::clamp(wanted, steeringMin, steeringMax);
+    }
     static int distance(const SharedMemory& block, int ray) {
         const int seen = block.read(lidarFirstSlot + ray);
         return seen == lidarNothingSeen ? lidarRange + 1 : seen;
     }
-    int m_steering = 0;
 };
 
-TEST(TrackLapTest, ALaneKeepingControllerDrivesTwoLapsWithoutTheGuardStoppingIt) {
+struct LapRun {
+    std::vector<long> lapEnds;
+    int closest = lidarRange + 1;
+};
+
+// Drives until two laps are done or the step budget is spent. Laps are counted by the angle the
+// car's centre sweeps around a point of the infield: one full turn per lap, whatever the lane's
+// shape. Fails at once when the guard stops the car.
+LapRun driveTwoLaps(const LaneKeeper& controller) {
     const auto infield = infieldCell(shippedMask());
-    ASSERT_TRUE(infield.has_value());
+    LapRun run;
+    if (!infield) {
+        ADD_FAILURE() << "no infield";
+        return run;
+    }
     Car car;
-    LaneKeeper controller;
-    // Laps are counted by the angle the car's centre sweeps around a point of the infield:
-    // one full turn per lap, whatever the lane's shape.
     const auto angleAround = [&] {
         return std::atan2(car.model.centerY() - infield->second, car.model.centerX() - infield->first);
     };
@@ -196,32 +199,43 @@ TEST(TrackLapTest, ALaneKeepingControllerDrivesTwoLapsWithoutTheGuardStoppingIt)
     constexpr double fullTurn = 2 * std::numbers::pi;
     double swept = 0;
     double lastAngle = angleAround();
-    int closest = lidarRange + 1;
-    std::vector<long> lapEnds;
-    long step = 0;
-    for (; step < maxSteps && lapEnds.size() < 2; ++step) {
-        controller.drive(car.block, step);
+    int steering = 0;
+    for (long step = 0; step < maxSteps && run.lapEnds.size() < 2; ++step) {
+        if (step % controller.holdSteps == 0) steering = controller.steering(car.block);
+        car.block.write(driveSlot, driveForward);
+        car.block.write(steeringSlot, steering);
         car.model.step();
-        ASSERT_EQ(car.slot(collisionSlot), 0) << "stopped by the guard at step " << step << " at ("
-                                              << car.model.centerX() << ", " << car.model.centerY() << ")";
-        ASSERT_EQ(car.slot(driveSlot), driveForward);
+        if (car.slot(collisionSlot) != 0 || car.slot(driveSlot) != driveForward) {
+            ADD_FAILURE() << "stopped by the guard at step " << step << " at (" << car.model.centerX() << ", "
+                          << car.model.centerY() << ")";
+            return run;
+        }
         for (int k = 0; k < lidarSlotCount; ++k) {
             const int distance = car.slot(lidarFirstSlot + k);
-            if (distance != lidarNothingSeen) closest = std::min(closest, distance);
+            if (distance != lidarNothingSeen) run.closest = std::min(run.closest, distance);
         }
         const double angle = angleAround();
         swept += std::remainder(angle - lastAngle, fullTurn);
         lastAngle = angle;
-        if (std::abs(swept) >= fullTurn * static_cast<double>(lapEnds.size() + 1)) lapEnds.push_back(step + 1);
+        if (std::abs(swept) >= fullTurn * static_cast<double>(run.lapEnds.size() + 1)) run.lapEnds.push_back(step + 1);
     }
-    ASSERT_EQ(lapEnds.size(), 2u) << "laps done after " << step << " steps: " << std::abs(swept) / fullTurn;
-    // The car is about 46 units wide: its side never reaches a line.
-    EXPECT_GE(closest, 30);
-    std::cout << "steps per lap: " << lapEnds[0] << ", " << lapEnds[1] - lapEnds[0]
-              << "; closest approach to a line: " << closest << '\n';
-    RecordProperty("first_lap_steps", static_cast<int>(lapEnds[0]));
-    RecordProperty("second_lap_steps", static_cast<int>(lapEnds[1] - lapEnds[0]));
-    RecordProperty("closest_approach", closest);
+    return run;
+}
+
+TEST(TrackLapTest, LaneKeepingControllersDriveTwoLapsWithoutTheGuardStoppingThem) {
+    // Not one tuned controller: the track must suit a range of simple ones.
+    const LaneKeeper controllers[] = {{50, 4, 1.0}, {40, 4, 1.5}, {60, 8, 1.0}, {50, 4, 0.5}, {70, 2, 1.0}};
+    for (const LaneKeeper& controller : controllers) {
+        SCOPED_TRACE(::testing::Message() << "rays at ±" << controller.sideDegrees << "°, held "
+                                          << controller.holdSteps << " steps, gain " << controller.gain);
+        const LapRun run = driveTwoLaps(controller);
+        ASSERT_EQ(run.lapEnds.size(), 2u);
+        // The car is about 46 units wide: its side never reaches a line.
+        EXPECT_GE(run.closest, 30);
+        std::cout << "±" << controller.sideDegrees << "° hold " << controller.holdSteps << " gain " << controller.gain
+                  << ": steps per lap " << run.lapEnds[0] << ", " << run.lapEnds[1] - run.lapEnds[0]
+                  << "; closest approach to a line " << run.closest << '\n';
+    }
 }
 
 }  // namespace
