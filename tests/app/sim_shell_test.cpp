@@ -335,6 +335,8 @@ TEST_F(SimShellTest, ExitFromTheFileMenuClosesLikeTheCloseButton) {
     EXPECT_EQ(find<MenuButton>("sim-menu-file")->label(), QStringLiteral("File"));
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Exit"));
+    menu->ensurePolished();
+    EXPECT_EQ(menu->actionGeometry(menu->actions().first()).height(), 48);
     menu->actions().first()->trigger();
     for (int i = 0; i < 100 && window; ++i) QTest::qWait(5);
     EXPECT_TRUE(window.isNull());

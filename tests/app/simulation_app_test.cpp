@@ -184,6 +184,9 @@ TEST_F(RunSimulationTest, TheGarageOpensClearedWithItsShellAndClosesGuardBeforeB
         if (slot != garage::doorClosedPercent) EXPECT_EQ(block.read(slot), 0) << "slot " << slot;
     EXPECT_EQ(block.read(garage::doorClosedPercent), 100);
     shoot(QStringLiteral("garage"));
+    window->resize(720, 560);
+    QCoreApplication::processEvents();
+    shoot(QStringLiteral("garage-narrow"));
 
     // The keypad's "#" writes 1 while it is held.
     auto* hash = window->findChild<QWidget*>(QStringLiteral("key-#"));
