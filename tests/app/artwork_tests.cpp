@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -16,7 +17,14 @@
 #include <optional>
 #include <vector>
 
+#include "core/shared_memory/shared_memory.h"
+#include "simulations/garage/garage_model.h"
+#include "simulations/garage/garage_scene.h"
+#include "simulations/kit/scene/layered_painter.h"
+#include "simulations/kit/scene/scene_images.h"
+#include "artwork/artwork_renderer.h"
 #include "simulations/registry.h"
+#include "support/wait_or_throw.h"
 
 namespace corvane {
 namespace {
@@ -157,23 +165,27 @@ qsizetype differingPixels(const QImage& a, const QImage& b) {
 }
 
 // The PNGs are committed beside their sources; an edited SVG whose PNG was not rendered again
-// would ship a picture nobody can reproduce.
+// would ship a picture nobody can reproduce. Drawn in-process by the renderer's own code: PNG
+// compression is what makes the program slow, and it cannot change a pixel.
 TEST(ArtworkTest, CommittedPicturesAreWhatTheirSourcesRenderTo) {
-    QTemporaryDir output;
-    ASSERT_TRUE(output.isValid());
-    const RenderRun run = runRenderer({sourceRoot.filePath(QStringLiteral("assets/src")), output.path()});
-    const QString& log = run.log;
-    ASSERT_EQ(run.exitCode, 0) << log.toStdString();
-
+    const QDir sources(sourceRoot.filePath(QStringLiteral("assets/src")));
     int compared = 0;
-    QDirIterator it(output.path(), {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(sources.path(), {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QString rendered = it.next();
-        const QString relative = QDir(output.path()).relativeFilePath(rendered);
+        const QString source = it.next();
+        const QString relative = sources.relativeFilePath(source).chopped(4) + QStringLiteral(".png");
         SCOPED_TRACE(relative.toStdString());
-        const QImage fresh(rendered);
-        const QImage committed(shippedFile(QStringLiteral("assets/images/") + relative));
         ++compared;
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QImage fresh;
+        try {
+            fresh = artwork::renderArtwork(file.readAll());
+        } catch (const artwork::ArtworkError& error) {
+            ADD_FAILURE() << "the source does not render: " << error.what();
+            continue;
+        }
+        const QImage committed(shippedFile(QStringLiteral("assets/images/") + relative));
         if (committed.isNull()) {
             ADD_FAILURE() << "rendered from a source but not committed";
             continue;
@@ -187,7 +199,59 @@ TEST(ArtworkTest, CommittedPicturesAreWhatTheirSourcesRenderTo) {
         const qsizetype allowed = qsizetype(fresh.width()) * fresh.height() / 10000;
         EXPECT_LE(differingPixels(fresh, committed), allowed);
     }
-    EXPECT_GT(compared, 0) << log.toStdString();
+    EXPECT_GT(compared, 0);
+}
+
+// -- the pictures fit their scenes ----------------------------------------------------------
+
+std::shared_ptr<const SceneImages> loadShipped(const char* id) {
+    const ModuleDescriptor* module = findSimulation(id);
+    QStringList paths;
+    for (const std::string& path : module->imagePaths) paths << QString::fromStdString(path);
+    return testing::waitOrThrow(SceneImages::load(
+        paths, QSize(module->imageSize.width, module->imageSize.height),
+        QSize(module->logicalSize.width, module->logicalSize.height), sourceRoot.path()));
+}
+
+// The scene painted at twice its logical size onto a transparent canvas, so a sliver of one
+// logical pixel still shows and a hole in the pictures stays transparent.
+QImage paintScene(const SceneLayers& layers, const std::shared_ptr<const SceneImages>& images, QSize logical) {
+    QImage canvas(logical * 2, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    LayeredPainter(([layers] { return layers; }), images, QSizeF(logical)).paint(painter, QSizeF(canvas.size()));
+    return canvas;
+}
+
+SceneLayers without(SceneLayers layers, const char* asset) {
+    std::erase_if(layers, [asset](const SceneLayer& layer) {
+        const auto* image = std::get_if<ImageLayer>(&layer);
+        return image && image->asset == QLatin1String(asset);
+    });
+    return layers;
+}
+
+TEST(ArtworkFitTest, TheFullyOpenGarageDoorIsHiddenBehindTheLintel) {
+    const auto images = loadShipped("garage");
+    LocalSharedMemory memory;
+    GarageModel model(memory);
+    memory.write(12, 1);
+    while (model.doorOffset() > -426) model.step();
+    for (bool lamp : {false, true}) {
+        SCOPED_TRACE(lamp ? "lamp on" : "lamp off");
+        memory.write(13, lamp ? 1 : 0);
+        const SceneLayers open = GarageScene::layers(model);
+        const QImage withDoor = paintScene(open, images, QSize(1019, 633));
+        const QImage withoutDoor = paintScene(without(open, GarageScene::door), images, QSize(1019, 633));
+        EXPECT_EQ(differingPixels(withDoor, withoutDoor), 0);
+    }
+    // And the closed door does show: the comparison above can see a door.
+    memory.write(12, 2);
+    while (model.doorOffset() < 0) model.step();
+    const SceneLayers closed = GarageScene::layers(model);
+    EXPECT_GT(differingPixels(paintScene(closed, images, QSize(1019, 633)),
+                              paintScene(without(closed, GarageScene::door), images, QSize(1019, 633))),
+              100000);
 }
 
 }  // namespace

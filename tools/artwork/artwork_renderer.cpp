@@ -1,0 +1,124 @@
+#include "artwork/artwork_renderer.h"
+
+#include <QPainter>
+#include <QSize>
+#include <QStringList>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+#include <optional>
+
+namespace corvane::artwork {
+namespace {
+
+// Qt SVG draws the SVG Tiny profile and skips the rest without a word: a source using a
+// clip path, mask or filter would look right in an editor and wrong in the game. Text is left
+// out too: its fonts differ between machines, and the pictures must not.
+const QStringList supportedElements = {
+    "svg", "g", "defs", "use", "title", "desc", "metadata", "path", "rect", "circle", "ellipse",
+    "line", "polyline", "polygon", "linearGradient", "radialGradient", "stop", "solidColor"};
+const QStringList unsupportedAttributes = {"clip-path", "mask", "filter"};
+
+std::optional<QString> unsupportedFeature(const QXmlStreamReader& reader) {
+    if (!supportedElements.contains(reader.name().toString()))
+        return QStringLiteral("unsupported element <%1>").arg(reader.name());
+    for (const auto& attribute : reader.attributes()) {
+        if (unsupportedAttributes.contains(attribute.name().toString()))
+            return QStringLiteral("unsupported attribute %1 on <%2>").arg(attribute.name(), reader.name());
+    }
+    return std::nullopt;
+}
+
+// A plain integer length, optionally with "px": the picture's exact pixel count.
+std::optional<int> pixelLength(QStringView text) {
+    QStringView digits = text.trimmed();
+    if (digits.endsWith(u"px")) digits.chop(2);
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    if (!ok || value <= 0) return std::nullopt;
+    return value;
+}
+
+// Checks every element and returns the root element's width and height attributes; the
+// viewBox alone does not fix a pixel size.
+QSize declaredSize(const QByteArray& svg) {
+    QXmlStreamReader reader(svg);
+    std::optional<QSize> size;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+        if (reader.namespaceUri() != u"http://www.w3.org/2000/svg") {
+            // Editor bookkeeping in its own namespace (e.g. Inkscape's) does not draw.
+            reader.skipCurrentElement();
+            continue;
+        }
+        if (const auto feature = unsupportedFeature(reader))
+            throw ArtworkError(QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(*feature));
+        if (size) continue;
+        if (reader.name() != u"svg")
+            throw ArtworkError(QStringLiteral("root element is <%1>, not <svg>").arg(reader.name()));
+        const auto attributes = reader.attributes();
+        const auto width = pixelLength(attributes.value(QLatin1StringView("width")));
+        const auto height = pixelLength(attributes.value(QLatin1StringView("height")));
+        if (!width || !height)
+            throw ArtworkError(QStringLiteral("the <svg> element needs whole-pixel width and height attributes"));
+        size = QSize(*width, *height);
+    }
+    if (reader.hasError())
+        throw ArtworkError(QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString()));
+    if (!size) throw ArtworkError(QStringLiteral("no <svg> element"));
+    return *size;
+}
+
+// Warnings that Qt SVG prints while parsing or drawing. An unsupported construct is only a
+// warning to Qt, but it means the picture is not what the source says.
+QStringList* collectedWarnings = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void collectSvgWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const bool fromSvg = context.category && QByteArray(context.category).startsWith("qt.svg");
+    if (fromSvg && collectedWarnings && type != QtDebugMsg && type != QtInfoMsg) {
+        collectedWarnings->append(message);
+        return;
+    }
+    if (previousHandler) previousHandler(type, context, message);
+}
+
+class WarningCollector {
+public:
+    WarningCollector() {
+        collectedWarnings = &m_warnings;
+        previousHandler = qInstallMessageHandler(collectSvgWarnings);
+    }
+    ~WarningCollector() {
+        qInstallMessageHandler(previousHandler);
+        collectedWarnings = nullptr;
+    }
+    WarningCollector(const WarningCollector&) = delete;
+    WarningCollector& operator=(const WarningCollector&) = delete;
+
+    const QStringList& warnings() const { return m_warnings; }
+
+private:
+    QStringList m_warnings;
+};
+
+}  // namespace
+
+QImage renderArtwork(const QByteArray& svg) {
+    const QSize size = declaredSize(svg);
+    WarningCollector collector;
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) throw ArtworkError(QStringLiteral("not a valid SVG document"));
+
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    if (!collector.warnings().isEmpty()) throw ArtworkError(collector.warnings().join(QStringLiteral("; ")));
+    return image;
+}
+
+}  // namespace corvane::artwork
