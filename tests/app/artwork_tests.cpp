@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -137,6 +138,34 @@ TEST(ArtworkRendererTest, RendersTheDeclaredSizeAndRefusesWhatItCannotDraw) {
         ASSERT_TRUE(secondBytes.open(QIODevice::ReadOnly));
         EXPECT_EQ(secondBytes.readAll(), bytes) << "two runs wrote different files";
     }
+}
+
+// A straight-alpha downscale (Qt's PNG reader at a scaled size) mixes the colour of transparent
+// pixels into the edges beside them: they must carry the edge's colour, not black.
+TEST(ArtworkRendererTest, TransparentPixelsBesideAnEdgeCarryItsColour) {
+    const QImage image = artwork::renderArtwork(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10"><rect width="10" height="10" fill="#3080c0"/></svg>)svg");
+    ASSERT_EQ(image.format(), QImage::Format_ARGB32);
+    const QRgb beside = image.pixel(12, 5);
+    EXPECT_EQ(qAlpha(beside), 0);
+    EXPECT_EQ(qRgb(qRed(beside), qGreen(beside), qBlue(beside)), qRgb(0x30, 0x80, 0xc0));
+    EXPECT_EQ(image.pixel(39, 5), 0u) << "far from any edge nothing needs a colour";
+
+    QImageReader::setAllocationLimit(0);
+    QBuffer png;
+    png.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(image.save(&png, "png"));
+    png.seek(0);
+    QImageReader reader(&png, "png");
+    reader.setScaledSize(QSize(30, 8));
+    const QImage decoded = reader.read();
+    // The edge column at 7.5 of 30 is partly covered; its colour must stay the rectangle's.
+    const QColor edge = decoded.pixelColor(7, 4);
+    ASSERT_GT(edge.alpha(), 0);
+    ASSERT_LT(edge.alpha(), 255);
+    EXPECT_NEAR(edge.red(), 0x30, 3);
+    EXPECT_NEAR(edge.green(), 0x80, 3);
+    EXPECT_NEAR(edge.blue(), 0xc0, 3);
 }
 
 TEST(ArtworkRendererTest, ANamedFolderThatDoesNotExistFailsTheRun) {

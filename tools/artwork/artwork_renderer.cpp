@@ -6,7 +6,10 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace corvane::artwork {
 namespace {
@@ -102,6 +105,64 @@ private:
     QStringList m_warnings;
 };
 
+// Straight-alpha scaling, as Qt's PNG reader does when asked for a smaller size, mixes the
+// colour of fully transparent pixels into the edges next to them; left black, they draw a
+// dark seam round every cut-out layer. So the transparent pixels near an edge take the colour
+// of their visible neighbours (still fully transparent), reaching further than any decoder's
+// or painter's filter does.
+constexpr int bleedReach = 8;
+
+QImage bleedEdgeColours(QImage image) {
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width();
+    const int height = image.height();
+    auto pixels = reinterpret_cast<QRgb*>(image.bits());  // rows are packed: 4 bytes a pixel
+    // Whether a pixel's colour counts: visible, or coloured by an earlier pass.
+    std::vector<char> coloured(std::size_t(width) * height);
+    for (std::size_t i = 0; i < coloured.size(); ++i) coloured[i] = qAlpha(pixels[i]) > 0;
+
+    const auto forNeighbours = [&](std::size_t index, auto&& visit) {
+        const int x = int(index % width), y = int(index / width);
+        for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx)
+                if (nx != x || ny != y) visit(std::size_t(ny) * width + nx);
+    };
+    // Each pass colours the transparent pixels touching coloured ones, one pixel further out.
+    std::vector<std::size_t> frontier;
+    for (std::size_t i = 0; i < coloured.size(); ++i) {
+        if (coloured[i]) continue;
+        bool touches = false;
+        forNeighbours(i, [&](std::size_t n) { touches = touches || coloured[n]; });
+        if (touches) frontier.push_back(i);
+    }
+    for (int pass = 0; pass < bleedReach && !frontier.empty(); ++pass) {
+        std::vector<QRgb> colours(frontier.size());
+        for (std::size_t k = 0; k < frontier.size(); ++k) {
+            int red = 0, green = 0, blue = 0, count = 0;
+            forNeighbours(frontier[k], [&](std::size_t n) {
+                if (!coloured[n]) return;
+                red += qRed(pixels[n]), green += qGreen(pixels[n]), blue += qBlue(pixels[n]), ++count;
+            });
+            colours[k] = qRgba(red / count, green / count, blue / count, 0);
+        }
+        for (std::size_t k = 0; k < frontier.size(); ++k) {
+            pixels[frontier[k]] = colours[k];
+            coloured[frontier[k]] = 1;
+        }
+        std::vector<std::size_t> next;
+        for (std::size_t index : frontier) {
+            forNeighbours(index, [&](std::size_t n) {
+                if (coloured[n]) return;
+                coloured[n] = 2;  // queued; not yet a colour source
+                next.push_back(n);
+            });
+        }
+        for (std::size_t n : next) coloured[n] = 0;
+        frontier = std::move(next);
+    }
+    return image;
+}
+
 }  // namespace
 
 QImage renderArtwork(const QByteArray& svg) {
@@ -118,7 +179,7 @@ QImage renderArtwork(const QByteArray& svg) {
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     if (!collector.warnings().isEmpty()) throw ArtworkError(collector.warnings().join(QStringLiteral("; ")));
-    return image;
+    return bleedEdgeColours(image);
 }
 
 }  // namespace corvane::artwork

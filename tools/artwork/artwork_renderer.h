@@ -13,8 +13,10 @@ public:
     explicit ArtworkError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// Renders one SVG document to a transparent premultiplied ARGB image of exactly its width and
-// height attributes (whole pixels; the viewBox is scaled onto them), antialiased.
+// Renders one SVG document, antialiased on a transparent canvas, to a straight-alpha ARGB
+// image of exactly its width and height attributes (whole pixels; the viewBox is scaled onto
+// them). Fully transparent pixels within a few pixels of a visible one carry its colour, so a
+// picture scaled down without premultiplying shows no dark fringe at its edges.
 //
 // Throws ArtworkError when the root element lacks whole-pixel width and height, when the
 // document uses an element or attribute Qt SVG would silently skip (clip paths, masks,
