@@ -24,6 +24,13 @@ const AppLocalizations AppLocalizations::turkish{
     .garageDoorStop = QStringLiteral("Kapı Durdur"),
     .garageDoorDown = QStringLiteral("Kapı Aşağı"),
     .appTitle = QStringLiteral("Corvane"),
+    .selfDrivingDirection = QStringLiteral("Yön"),
+    .selfDrivingForward = QStringLiteral("İleri"),
+    .selfDrivingStop = QStringLiteral("Dur"),
+    .selfDrivingBackward = QStringLiteral("Geri"),
+    .selfDrivingSteeringAngle = QStringLiteral("Direksiyon Açısı"),
+    .selfDrivingSteerStraight = QStringLiteral("0 Derece"),
+    .selfDrivingDegreeUnit = QStringLiteral("°"),
 };
 
 const AppLocalizations AppLocalizations::english{
@@ -48,6 +55,13 @@ const AppLocalizations AppLocalizations::english{
     .garageDoorStop = QStringLiteral("Door Stop"),
     .garageDoorDown = QStringLiteral("Door Down"),
     .appTitle = QStringLiteral("Corvane"),
+    .selfDrivingDirection = QStringLiteral("Direction"),
+    .selfDrivingForward = QStringLiteral("Forward"),
+    .selfDrivingStop = QStringLiteral("Stop"),
+    .selfDrivingBackward = QStringLiteral("Backward"),
+    .selfDrivingSteeringAngle = QStringLiteral("Steering Angle"),
+    .selfDrivingSteerStraight = QStringLiteral("0 Degree"),
+    .selfDrivingDegreeUnit = QStringLiteral("°"),
 };
 
 namespace {

@@ -42,6 +42,15 @@ struct AppLocalizations {
     // The program's name: the application title, and the start of every window title.
     QString appTitle;
 
+    // Self-driving manual panel. The degree sign follows the steering angle's number.
+    QString selfDrivingDirection;
+    QString selfDrivingForward;
+    QString selfDrivingStop;
+    QString selfDrivingBackward;
+    QString selfDrivingSteeringAngle;
+    QString selfDrivingSteerStraight;
+    QString selfDrivingDegreeUnit;
+
     bool isEnglish() const { return localeName == QLatin1String("en"); }
 
     static const AppLocalizations turkish;
