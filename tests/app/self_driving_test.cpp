@@ -528,8 +528,8 @@ protected:
 };
 
 TEST_F(SelfDrivingWindowTest, OpensClearedWithItsRaysDrawnAndTheirDistancesInTheBlock) {
-    open("en");
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane - Self Driving"));
+    open("tr");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane - Otonom Sürüş"));
     EXPECT_EQ(window->size(), QSize(697, 981));
     EXPECT_EQ(car().carLeft(), 454);
     EXPECT_EQ(car().carTop(), 494);
@@ -621,7 +621,7 @@ void keepToTheLane(SharedMemory& block, int frameNumber) {
 }
 
 TEST_F(SelfDrivingWindowTest, ALearnersLaneKeeperTakesTheCarIntoTheBendWithItsRaysDrawnFromWhereItIs) {
-    open("en");
+    open("tr");
     const QImage atStart = scenePicture();
     int frameNumber = 0;
     // Half way round the first bend, a left one.
