@@ -18,6 +18,11 @@
 #include <unistd.h>
 
 #include "core/platform/single_instance.h"
+#include "core/shared_memory/shared_memory.h"
+#include "corvane.h"
+#include "simulations/kit/scene/image_mask_loader.h"
+#include "simulations/self_driving/self_driving_model.h"
+#include "support/wait_or_throw.h"
 
 namespace corvane {
 namespace {
@@ -225,6 +230,43 @@ TEST_F(SimulationProcessTest, WithoutASimulationItPrintsItsUsageAndExitsWithTwo)
     for (const char* word : {"--sim", "--lang", "room", "garage", "elevator", "self_driving"})
         EXPECT_TRUE(usage.contains(QLatin1String(word))) << word;
     EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+}
+
+// The car, driven by a learner's program written with the learner's own C library.
+TEST_F(SimulationProcessTest, TheCarsLidarAndCollisionGuardAnswerTheLearnersProgram) {
+    // What the car must see from its start: the same model on the same track, in this process.
+    const ImageMask track = testing::waitOrThrow(
+        loadImageMask(QStringLiteral("assets/images/self_driving/yolCzg.png"), Lidar::maskWidth, Lidar::maskHeight));
+    LocalSharedMemory expected;
+    const SelfDrivingModel reference(expected, track);
+
+    ::shm_unlink("/" SELF_DRIVING_BLOCK);
+    corvane_sim* car = corvane_open(SELF_DRIVING_BLOCK);
+    ASSERT_NE(car, nullptr);
+    // A leftover drive command: the start-up clears it before the car could move.
+    corvane_write(car, SELF_DRIVING_DRIVE, SELF_DRIVING_DRIVE_FORWARD);
+    QProcess* window = start({QStringLiteral("--sim=self_driving"), QStringLiteral("--lang=tr")});
+    // Up once the block was cleared and the first scan reached its last ray.
+    ASSERT_TRUE(eventually([&] {
+        return corvane_read(car, SELF_DRIVING_DRIVE) == 0 && corvane_read(car, SELF_DRIVING_LIDAR_SLOT_COUNT - 1) != 0;
+    }));
+    for (int ray = 0; ray < SELF_DRIVING_LIDAR_SLOT_COUNT; ++ray)
+        EXPECT_EQ(corvane_read(car, SELF_DRIVING_LIDAR_FIRST + ray), expected.read(ray)) << "ray " << ray;
+    EXPECT_EQ(corvane_read(car, SELF_DRIVING_LIDAR_AHEAD_RAY), SELF_DRIVING_LIDAR_NOTHING_SEEN);
+
+    // Straight up the lane until the guard stops the car before the bend's line.
+    corvane_write(car, SELF_DRIVING_DRIVE, SELF_DRIVING_DRIVE_FORWARD);
+    ASSERT_TRUE(eventually([&] { return corvane_read(car, SELF_DRIVING_DRIVE) == SELF_DRIVING_DRIVE_STOP; }));
+    EXPECT_EQ(corvane_read(car, SELF_DRIVING_COLLISION), 1);
+    int closestAhead = SELF_DRIVING_LIDAR_RANGE + 1;
+    for (int ray = SELF_DRIVING_LIDAR_AHEAD_RAY - 12; ray <= SELF_DRIVING_LIDAR_AHEAD_RAY + 12; ++ray)
+        if (const int seen = corvane_read(car, ray); seen != SELF_DRIVING_LIDAR_NOTHING_SEEN)
+            closestAhead = std::min(closestAhead, seen);
+    EXPECT_LT(closestAhead, 25);
+
+    requestClose(window);
+    EXPECT_TRUE(endsCleanly(window));
+    corvane_close(car);
 }
 
 }  // namespace
