@@ -210,7 +210,7 @@ TEST(LearnerLibraries, ExamplesBuildAsCAndCppAndPythonCompiles) {
     if (!have("gcc") || !have("g++") || !have("python3")) GTEST_SKIP() << "gcc, g++ or python3 not found";
     QTemporaryDir folder;
     const QString cFolder = QFileInfo(cHeader).path();
-    for (const QString& example : {"garage", "elevator", "room", "self_driving"}) {
+    for (const QString example : {"garage", "elevator", "room", "self_driving"}) {
         const QString source = QDir(cFolder).filePath(example + QStringLiteral(".c"));
         const ProcessRun c = run(QStringLiteral("gcc"), {"-std=c99", "-pedantic", "-Wall", "-Wextra", "-Werror", source, "-o",
                                                   folder.filePath(example)});

@@ -296,7 +296,7 @@ TEST_F(HostileManifestTest, PathsThatLeaveTheFolderAreRefusedAndNothingIsWritten
     const auto* failed = std::get_if<WorkspaceDownloadFailed>(&outcome);
     ASSERT_NE(failed, nullptr);
     const DownloadReport& report = failed->report;
-    for (const QString& hostile : {"..\\evil.dll", "/etc/x", "C:\\x.dll", "a:b", "."}) {
+    for (const QString hostile : {"..\\evil.dll", "/etc/x", "C:\\x.dll", "a:b", "."}) {
         EXPECT_EQ(report.reasonFor(hostile), QStringLiteral("geçersiz yol")) << hostile.toStdString();
     }
     EXPECT_EQ(report.failed.size(), 5u);
