@@ -201,7 +201,7 @@ TEST(LearnerLibraries, PythonModuleHasExactlyTheSimulationsNumbers) {
         "    if name.split('_')[0] in ('ROOM', 'GARAGE', 'ELEVATOR', 'SELF', 'CORVANE'):\n"
         "        value = getattr(corvane, name)\n"
         "        print(name, '\"%s\"' % value if isinstance(value, str) else value)\n");
-    const ProcessRun names = run(QStringLiteral("python3"), {QStringLiteral("-c"), script}, pythonFolder);
+    const ProcessRun names = run(QStringLiteral("python3"), {QStringLiteral("-B"), QStringLiteral("-c"), script}, pythonFolder);
     ASSERT_EQ(names.exitCode, 0) << names.output.toStdString();
     EXPECT_EQ(differences(parseLines(names.output), simulationConstants()), "");
 }
