@@ -42,6 +42,29 @@ struct AppLocalizations {
     // The program's name: the application title, and the start of every window title.
     QString appTitle;
 
+    // Elevator cabin panel and manual panel.
+    QString elevatorCabinButtons;
+    QString elevatorCabinMotor;
+    QString elevatorUp;
+    QString elevatorStop;
+    QString elevatorDown;
+    QString elevatorFloorDoors;
+    QString elevatorDoorClose;
+    QString elevatorDoorOpen;
+
+    // Room picture and manual panel. The units follow the number they belong to, blank included.
+    QString roomTemperatureUnit;
+    QString roomLuxUnit;
+    QString roomChangeTemperature;
+    QString roomChangeDaylight;
+    QString roomLightOn;
+    QString roomLightOff;
+    QString roomAcOn;
+    QString roomAcOff;
+    QString roomCurtainUp;
+    QString roomCurtainStop;
+    QString roomCurtainDown;
+
     // Self-driving manual panel. The degree sign follows the steering angle's number.
     QString selfDrivingDirection;
     QString selfDrivingForward;
