@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "core/platform/cpu_arch.h"
@@ -24,6 +25,11 @@ struct DetectCase {
     EnvironmentMap environment;
     CpuArch expected;
 };
+
+// Names the case in test listings by what it is about.
+void PrintTo(const DetectCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class DetectTest : public ::testing::TestWithParam<DetectCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 #include "core/net/library_service.h"
 #include "core/platform/path_rules.h"
@@ -77,6 +78,10 @@ struct JoinCase {
     std::optional<QString> windows;  // under C:\Proje
     std::optional<QString> posix;    // under /home/ali/proje
 };
+
+void PrintTo(const JoinCase& c, std::ostream* out) {
+    *out << (c.relative.isEmpty() ? std::string("(empty)") : c.relative.toStdString());
+}
 
 class SafeJoinTest : public ::testing::TestWithParam<JoinCase> {};
 

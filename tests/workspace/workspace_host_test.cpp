@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <ostream>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -104,6 +105,10 @@ struct LanguageCase {
     bool python;
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+    *out << (c.cpp && c.python ? "C/C++ and Python" : c.cpp ? "C/C++" : "Python");
+}
+
 class WorkspaceLanguagesTest : public WorkspaceHostTest, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(WorkspaceLanguagesTest, CreateWritesTheChosenLibrariesAndSavesTheChoice) {
@@ -157,9 +162,14 @@ void waitForFreshSecond() {
 }
 
 struct ManifestFault {
+    const char* name;
     const char* faults;
     ManifestError error;
 };
+
+void PrintTo(const ManifestFault& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WorkspaceManifestFaultTest : public WorkspaceHostTest, public ::testing::WithParamInterface<ManifestFault> {};
 
@@ -182,13 +192,13 @@ TEST_P(WorkspaceManifestFaultTest, RefusedManifestWritesAndSavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WorkspaceManifestFaultTest,
-    ::testing::Values(ManifestFault{R"({"manifest": {"clock_skew": 61}})", ManifestError::clock},
-                      ManifestFault{R"({"manifest": {"clock_skew": -61}})", ManifestError::clock},
-                      ManifestFault{R"({"manifest": {"message_blank": true}})", ManifestError::mismatch},
-                      ManifestFault{R"({"manifest": {"bad_signature": true}})", ManifestError::signature},
-                      ManifestFault{R"({"manifest": {"reject": "texts"}})", ManifestError::rejected},
-                      ManifestFault{R"({"manifest": {"reject": "silent"}})", ManifestError::rejected},
-                      ManifestFault{R"({"paths": {"/userapi/getlibs": {"status": 503}}})", ManifestError::network}));
+    ::testing::Values(ManifestFault{"clock 61 s ahead", R"({"manifest": {"clock_skew": 61}})", ManifestError::clock},
+                      ManifestFault{"clock 61 s behind", R"({"manifest": {"clock_skew": -61}})", ManifestError::clock},
+                      ManifestFault{"blank after message", R"({"manifest": {"message_blank": true}})", ManifestError::mismatch},
+                      ManifestFault{"bad signature", R"({"manifest": {"bad_signature": true}})", ManifestError::signature},
+                      ManifestFault{"refused with texts", R"({"manifest": {"reject": "texts"}})", ManifestError::rejected},
+                      ManifestFault{"refused without texts", R"({"manifest": {"reject": "silent"}})", ManifestError::rejected},
+                      ManifestFault{"HTTP 503", R"({"paths": {"/userapi/getlibs": {"status": 503}}})", ManifestError::network}));
 
 TEST_F(WorkspaceHostTest, RefusalCarriesTheHostsTextsOrTwoEmptyOnes) {
     host->setFaults(R"({"manifest": {"reject": "texts"}})");
