@@ -168,6 +168,16 @@ TEST(ArtworkRendererTest, TransparentPixelsBesideAnEdgeCarryItsColour) {
     EXPECT_NEAR(edge.blue(), 0xc0, 3);
 }
 
+// A picture read as data (the track lines) keeps every transparent pixel black: coloured, it
+// would read as a wall where nothing is drawn.
+TEST(ArtworkRendererTest, DataPicturesKeepTransparentPixelsBlack) {
+    const QImage image = artwork::renderArtwork(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10" data-edge-colours="none"><rect width="10" height="10" fill="#ffffff"/></svg>)svg");
+    ASSERT_EQ(image.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(image.pixel(5, 5), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(image.pixel(11, 5), 0u);
+}
+
 TEST(ArtworkRendererTest, ANamedFolderThatDoesNotExistFailsTheRun) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

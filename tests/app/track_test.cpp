@@ -98,8 +98,12 @@ TEST(TrackLinesTest, OnlyTheTwoClosedLinesHaveRedInThePicture) {
     std::vector<std::uint8_t> red(static_cast<std::size_t>(picture.width()) * picture.height());
     for (int y = 0; y < picture.height(); ++y) {
         const uchar* pixel = picture.constScanLine(y);
-        for (int x = 0; x < picture.width(); ++x, pixel += 4)
+        for (int x = 0; x < picture.width(); ++x, pixel += 4) {
             red[static_cast<std::size_t>(y) * picture.width() + x] = pixel[0] != 0 ? 1 : 0;
+            // The model reads red from straight-alpha pixels: an invisible pixel with red in it
+            // would be a wall the picture does not show.
+            if (pixel[0] != 0 && pixel[3] == 0) FAIL() << "transparent pixel with red at " << x << "," << y;
+        }
     }
     // A stray speck or a line with a break would show up as a different count of pieces.
     EXPECT_EQ(regionsOf(red, picture.width(), picture.height(), true, false).count(), 2);

@@ -42,11 +42,20 @@ std::optional<int> pixelLength(QStringView text) {
     return value;
 }
 
-// Checks every element and returns the root element's width and height attributes; the
-// viewBox alone does not fix a pixel size.
-QSize declaredSize(const QByteArray& svg) {
+// What the root element says about the output picture.
+struct Declared {
+    QSize size;
+    // False when the root says data-edge-colours="none": the picture is read as data (the
+    // track lines, whose every non-line pixel must stay exactly black and transparent).
+    bool edgeColours = true;
+};
+
+// Checks every element and returns the root element's width and height attributes (the
+// viewBox alone does not fix a pixel size) and its edge-colour choice.
+Declared declaredPicture(const QByteArray& svg) {
     QXmlStreamReader reader(svg);
     std::optional<QSize> size;
+    bool edgeColours = true;
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement) continue;
         if (reader.namespaceUri() != u"http://www.w3.org/2000/svg") {
@@ -65,11 +74,12 @@ QSize declaredSize(const QByteArray& svg) {
         if (!width || !height)
             throw ArtworkError(QStringLiteral("the <svg> element needs whole-pixel width and height attributes"));
         size = QSize(*width, *height);
+        edgeColours = attributes.value(QLatin1StringView("data-edge-colours")) != u"none";
     }
     if (reader.hasError())
         throw ArtworkError(QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString()));
     if (!size) throw ArtworkError(QStringLiteral("no <svg> element"));
-    return *size;
+    return {*size, edgeColours};
 }
 
 // Warnings that Qt SVG prints while parsing or drawing. An unsupported construct is only a
@@ -166,7 +176,8 @@ QImage bleedEdgeColours(QImage image) {
 }  // namespace
 
 QImage renderArtwork(const QByteArray& svg) {
-    const QSize size = declaredSize(svg);
+    const Declared declared = declaredPicture(svg);
+    const QSize size = declared.size;
     WarningCollector collector;
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) throw ArtworkError(QStringLiteral("not a valid SVG document"));
@@ -179,6 +190,7 @@ QImage renderArtwork(const QByteArray& svg) {
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     if (!collector.warnings().isEmpty()) throw ArtworkError(collector.warnings().join(QStringLiteral("; ")));
+    if (!declared.edgeColours) return image.convertToFormat(QImage::Format_ARGB32);
     return bleedEdgeColours(image);
 }
 

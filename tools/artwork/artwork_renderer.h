@@ -16,7 +16,9 @@ public:
 // Renders one SVG document, antialiased on a transparent canvas, to a straight-alpha ARGB
 // image of exactly its width and height attributes (whole pixels; the viewBox is scaled onto
 // them). Fully transparent pixels within a few pixels of a visible one carry its colour, so a
-// picture scaled down without premultiplying shows no dark fringe at its edges.
+// picture scaled down without premultiplying shows no dark fringe at its edges. A root element
+// with data-edge-colours="none" opts out: its transparent pixels stay (0, 0, 0, 0), for a
+// picture that is read as data rather than shown.
 //
 // Throws ArtworkError when the root element lacks whole-pixel width and height, when the
 // document uses an element or attribute Qt SVG would silently skip (clip paths, masks,

@@ -210,7 +210,7 @@ def distance_to_lane(point, centre_samples):
 
 def lines(segments):
     """yolCzg: the two boundary lines in white on a fully transparent picture."""
-    svg = Svg(WIDTH, HEIGHT, "Track lines")
+    svg = Svg(WIDTH, HEIGHT, "Track lines", edge_colours=False)
     with svg.group(transform=SCALE, fill="none", stroke="#ffffff", stroke_width=LINE_WIDTH,
                    stroke_linejoin="round"):
         svg.path(lane_path(segments, HALF_WIDTH))

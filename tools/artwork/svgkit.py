@@ -78,10 +78,13 @@ class Path2:
 
 
 class Svg:
-    def __init__(self, width, height, title):
+    def __init__(self, width, height, title, edge_colours=True):
         self.width = width
         self.height = height
         self.title = title
+        # False for a picture read as data (the track lines): its transparent pixels must stay
+        # black, so the renderer leaves them uncoloured.
+        self.edge_colours = edge_colours
         self.defs = []
         self.body = []
 
@@ -155,7 +158,8 @@ class Svg:
     def text(self):
         lines = [
             f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.width}" height="{self.height}" '
-            f'viewBox="0 0 {self.width} {self.height}">',
+            f'viewBox="0 0 {self.width} {self.height}"'
+            + ('' if self.edge_colours else ' data-edge-colours="none"') + '>',
             f"<title>{self.title}</title>",
         ]
         if self.defs:
