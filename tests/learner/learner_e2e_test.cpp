@@ -21,6 +21,7 @@
 #include "core/shared_memory/posix_shared_memory.h"
 #include "home/workspace_controller.h"
 #include "host/host_process.h"
+#include "simulations/elevator/elevator_slots.h"
 #include "simulations/garage/garage_slots.h"
 #include "simulations/room/room_slots.h"
 #include "simulations/self_driving/self_driving_slots.h"
@@ -122,7 +123,7 @@ protected:
 QTemporaryDir* LearnerEndToEndTest::project = nullptr;
 bool LearnerEndToEndTest::created = false;
 
-// Presses and releases one keypad key the way the window's key does: 1 while held, then 0.
+// Presses and releases one button the way the window's button does: 1 while held, then 0.
 void typeKey(SharedMemory& block, int slot) {
     block.write(slot, 1);
     QTest::qWait(120);
@@ -227,6 +228,34 @@ TEST_F(LearnerEndToEndTest, DownloadedPythonExampleKeepsTheRoomNearTwentyTwoDegr
     // At night (the room starts dark) the lamp is on and the curtain stays down.
     EXPECT_EQ(block->read(lampSlot), switchOn);
     EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+TEST_F(LearnerEndToEndTest, DownloadedPythonExampleAnswersHallAndCabinCalls) {
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) GTEST_SKIP() << "python3 not found";
+    using namespace corvane::elevator;
+    // The cabin starts at the top floor.
+    auto block = startSimulation(QStringLiteral("elevator"), "torvelasansor", floor3CabinHere, 1);
+    const QString pythonFolder = QDir(project->path()).filePath(QStringLiteral("python"));
+    QProcess& program = start(QStringLiteral("python3"), {QStringLiteral("elevator.py")}, pythonFolder);
+    ASSERT_TRUE(greets(program));
+
+    // A call from the ground floor: its lamp lights, the cabin comes down and opens the door.
+    typeKey(*block, floor1UpCall);
+    EXPECT_TRUE(eventually([&] { return block->read(floor1UpCallLamp) == 1; }, 5'000));
+    ASSERT_TRUE(eventually([&] { return block->read(floor1CabinHere) == 1 && block->read(floor1DoorFullyOpen) == 1; }));
+    // Once the door is open the call counts as answered (the program sees it a moment later).
+    EXPECT_TRUE(eventually([&] { return block->read(floor1UpCallLamp) == 0; }, 2'000));
+    EXPECT_EQ(block->read(cabinDisplay), 1);
+
+    // Inside, the learner presses "2": the door closes first, then the cabin goes up.
+    typeKey(*block, cabinButton2);
+    EXPECT_TRUE(eventually([&] { return block->read(cabinButton2Lamp) == 1; }, 5'000));
+    ASSERT_TRUE(eventually([&] { return block->read(floor1DoorNotClosed) == 0; }));
+    ASSERT_TRUE(eventually([&] { return block->read(floor2CabinHere) == 1 && block->read(floor2DoorFullyOpen) == 1; }));
+    EXPECT_EQ(block->read(floor1DoorNotClosed), 0) << "it left with the ground floor's door open";
+    EXPECT_TRUE(eventually([&] { return block->read(cabinButton2Lamp) == 0; }, 2'000));
+    EXPECT_EQ(block->read(cabinDisplay), 2);
+    EXPECT_EQ(block->read(cabinMotor), static_cast<int>(CabinCommand::stop));
 }
 
 }  // namespace
