@@ -325,7 +325,8 @@ TEST_F(RoomWindowTest, SlidersSetTemperatureAndDaylightAndTheCurtainRisesToTheTo
     frames(1);
     EXPECT_EQ(room().curtainOffset(), -277);
     EXPECT_EQ(block().read(room::curtainMotorSlot), 0) << "the motor switches itself off at the top";
-    block().write(room::lampSlot, 1);
+    // Cooling the warm room on a bright day, for the picture.
+    block().write(room::airConditionerSlot, 1);
     frames(1);
     const QImage up = grab();
     // Low in the window: the curtain before, the sky after.
@@ -333,8 +334,13 @@ TEST_F(RoomWindowTest, SlidersSetTemperatureAndDaylightAndTheCurtainRisesToTheTo
     shoot(up, QStringLiteral("room-day-curtain-up"));
 }
 
-TEST_F(RoomWindowTest, NightWithTheLampOnAndTheCurtainDown) {
+TEST_F(RoomWindowTest, NightWithTheLampOnAndTheCurtainHalfUp) {
     open("room");
+    block().write(room::curtainMotorSlot, room::curtainUp);
+    frames(150);
+    block().write(room::curtainMotorSlot, room::curtainStop);
+    frames(1);
+    EXPECT_EQ(room().curtainOffset(), -150);
     const QImage dark = grab();
     block().write(room::lampSlot, 1);
     frames(1);

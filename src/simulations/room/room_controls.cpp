@@ -42,6 +42,8 @@ QVBoxLayout* column(std::initializer_list<Command> commands) {
 void wrapLabel(SimSlider* slider) {
     QLabel* label = slider->label();
     label->setWordWrap(true);
+    // The whole width before wrapping; a wrapping label would otherwise pick a narrower one.
+    label->setFixedWidth(slider->width());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setFixedHeight(sliderLabelLines * label->fontMetrics().lineSpacing());
 }
