@@ -1,0 +1,78 @@
+// The elevator's start-up cost, its heaviest of the four: decoding its seventeen pictures and
+// painting the first frame of the scene at the default window size. Run alone, so the peak
+// resident memory it reports is this start-up's and not another benchmark's.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QWidget>
+#include <stdexcept>
+
+#include "core/shared_memory/shared_memory.h"
+#include "simulations/elevator/elevator_model.h"
+#include "simulations/kit/scene/scene_images.h"
+#include "simulations/kit/scene/scene_view.h"
+#include "simulations/kit/sim_scope.h"
+#include "simulations/kit/simulation_module.h"
+
+namespace corvane {
+namespace {
+
+// The elevator window (685 × 949) less its 270-wide panel, menu bar (34) and divider (1).
+constexpr QSize viewSize(415, 914);
+
+double peakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void elevatorFirstFrame(benchmark::State& state) {
+    const SimulationModule& module = *findModule("elevator");
+    const ModuleDescriptor& d = module.descriptor();
+    QStringList paths;
+    for (const std::string& p : d.imagePaths) {
+        paths << QString::fromStdString(p);
+        const QString file = QDir(QStringLiteral(CORVANE_SOURCE_ROOT)).filePath(paths.back());
+        if (!QFileInfo::exists(file)) throw std::runtime_error("missing picture: " + file.toStdString());
+    }
+    LocalSharedMemory memory;
+    ElevatorModel model(memory);
+    QWidget shell;
+    new SimScope(model, &shell);
+    QImage frame(viewSize, QImage::Format_ARGB32_Premultiplied);
+    const double before = peakResidentMiB();
+
+    for (auto _ : state) {
+        const std::shared_ptr<const SceneImages> images =
+            QCoro::waitFor(SceneImages::load(paths, QSize(d.imageSize.width, d.imageSize.height),
+                                             QSize(d.logicalSize.width, d.logicalSize.height),
+                                             QStringLiteral(CORVANE_SOURCE_ROOT)));
+        SceneView view(module, model, images, &shell);
+        view.resize(viewSize);
+        view.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["peak_rss_MiB"] = peakResidentMiB();
+    state.counters["rss_before_MiB"] = before;
+}
+// Wall time: the pictures decode on worker threads.
+BENCHMARK(elevatorFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+}  // namespace corvane
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
