@@ -161,8 +161,11 @@ TEST_F(ElevatorViewTest, SixHallButtonsWriteTheirCallSlotsWhileHeldAndLightFromT
         host.memory.write(c.lamp, 1);
         EXPECT_TRUE(b->isLit());
         host.pressAt(b, QPoint(30, 23));
-        for (int slot = 0; slot <= 38; ++slot)
-            if (slot != c.lamp && slot != 20) EXPECT_EQ(host.memory.read(slot), slot == c.slot ? 1 : 0) << slot;
+        // Only its call slot changed; the lamp was written by the test, slot 20 by the reset.
+        for (int slot = 0; slot <= 38; ++slot) {
+            if (slot == c.lamp || slot == elevator::floor3CabinHere) continue;
+            EXPECT_EQ(host.memory.read(slot), slot == c.slot ? 1 : 0) << slot;
+        }
         // Held across frames: the steps do not touch a call slot.
         for (int frame = 0; frame < 3; ++frame) elevatorOf(host).step();
         EXPECT_EQ(host.memory.read(c.slot), 1);
