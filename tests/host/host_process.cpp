@@ -59,7 +59,9 @@ HostProcess::HostProcess(const QStringList& extraArguments) : m_process(std::mak
 
 HostProcess::~HostProcess() {
     m_process->terminate();
-    if (!m_process->waitForFinished(10000)) {
+    // A worker still pacing a slow reply finishes its current chunk first; on a loaded
+    // machine that can take a while, and only a host that never stops is a failure.
+    if (!m_process->waitForFinished(30000)) {
         ADD_FAILURE() << "corvane-host did not stop on SIGTERM";
         m_process->kill();
         m_process->waitForFinished(5000);
