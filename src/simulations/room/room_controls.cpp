@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "core/l10n/app_localizations.h"
-#include "simulations/kit/controls/command_button.h"
+#include "simulations/kit/controls/command_column.h"
 #include "simulations/kit/controls/sim_slider.h"
 #include "simulations/room/room_model.h"
 #include "simulations/room/room_slots.h"
@@ -15,26 +15,8 @@ namespace corvane {
 namespace {
 
 constexpr int columnGap = 14;
-constexpr int buttonGap = 4;
 constexpr double sliderWidth = 180;
 constexpr int sliderLabelLines = 2;
-
-struct Command {
-    QString label;
-    int slot;
-    int value;
-};
-
-// Buttons stack top down; the column is as wide as its widest button and the others
-// stretch to it (CommandButton's horizontal policy is Minimum).
-QVBoxLayout* column(std::initializer_list<Command> commands) {
-    auto* layout = new QVBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(buttonGap);
-    for (const Command& c : commands) layout->addWidget(new CommandButton(c.label, c.slot, c.value));
-    layout->addStretch();
-    return layout;
-}
 
 // A slider's text ("Gün Işığını Değiştir: 1000 Lux") can be wider than the slider. It wraps
 // instead of being cut off, the value and its unit staying together on one line, and always
@@ -75,12 +57,12 @@ RoomControls::RoomControls(RoomModel& model, QWidget* parent) : QWidget(parent) 
     row->addWidget(daylight, 0, Qt::AlignTop);
 
     row->addSpacing(columnGap);
-    row->addLayout(column({{t.roomLightOn, room::lampSlot, room::switchOn}, {t.roomLightOff, room::lampSlot, 0}}));
+    row->addLayout(commandColumn({{t.roomLightOn, room::lampSlot, room::switchOn}, {t.roomLightOff, room::lampSlot, 0}}));
     row->addSpacing(columnGap);
-    row->addLayout(column({{t.roomAcOn, room::airConditionerSlot, room::switchOn},
+    row->addLayout(commandColumn({{t.roomAcOn, room::airConditionerSlot, room::switchOn},
                            {t.roomAcOff, room::airConditionerSlot, 0}}));
     row->addSpacing(columnGap);
-    row->addLayout(column({{t.roomCurtainUp, room::curtainMotorSlot, room::curtainUp},
+    row->addLayout(commandColumn({{t.roomCurtainUp, room::curtainMotorSlot, room::curtainUp},
                            {t.roomCurtainStop, room::curtainMotorSlot, room::curtainStop},
                            {t.roomCurtainDown, room::curtainMotorSlot, room::curtainDown}}));
     row->addStretch();
