@@ -17,9 +17,7 @@ if(CORVANE_ASAN_BUILD)
   list(APPEND corvane_extra_test_dirs ${CMAKE_BINARY_DIR}/asan)
 endif()
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/cmake/WineBuild.cmake)
-  include(${PROJECT_SOURCE_DIR}/cmake/WineBuild.cmake)
-endif()
+include(${PROJECT_SOURCE_DIR}/cmake/WineBuild.cmake)
 
 if(corvane_extra_test_dirs)
   set(extra_file ${CMAKE_BINARY_DIR}/CTestExtraBuilds.cmake)

@@ -19,6 +19,7 @@
 #include "simulations/kit/scene/scene_view.h"
 #include "simulations/kit/sim_scope.h"
 #include "simulations/kit/simulation_module.h"
+#include "simulations/modules.h"
 
 namespace corvane {
 namespace {

@@ -17,6 +17,7 @@
 #include "simulations/kit/sim_scope.h"
 #include "simulations/kit/simulation_module.h"
 #include "simulations/room/room_model.h"
+#include "simulations/modules.h"
 
 namespace corvane {
 namespace {

@@ -19,6 +19,7 @@
 #include "simulations/kit/simulation_module.h"
 #include "simulations/self_driving/self_driving_model.h"
 #include "simulations/self_driving/self_driving_slots.h"
+#include "simulations/modules.h"
 
 namespace corvane {
 namespace {

@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <exception>
 
-#include "app/app_language.h"
-#include "app/localized_app.h"
-#include "app/message_screen.h"
+#include "app/frame/app_language.h"
+#include "app/frame/localized_app.h"
+#include "app/frame/message_screen.h"
 #include "core/l10n/app_localizations.h"
 #include "core/shared_memory/platform_shared_memory.h"
 #include "core/storage/prefs_settings_store.h"
@@ -15,6 +15,7 @@
 #include "simulations/kit/shell/menu_icons.h"
 #include "simulations/kit/shell/sim_shell.h"
 #include "simulations/kit/simulation_module.h"
+#include "simulations/modules.h"
 
 namespace corvane {
 namespace {

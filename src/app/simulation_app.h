@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_window.h"
+#include "app/frame/app_window.h"
 #include "core/platform/single_instance.h"
 #include "core/shared_memory/shared_memory.h"
 #include "core/storage/settings_store.h"

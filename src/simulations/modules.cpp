@@ -1,8 +1,10 @@
+#include "simulations/modules.h"
+
 #include <array>
 
 #include "simulations/elevator/elevator_module.h"
 #include "simulations/garage/garage_module.h"
-#include "simulations/kit/simulation_module.h"
+#include "simulations/registry.h"
 #include "simulations/room/room_module.h"
 #include "simulations/self_driving/self_driving_module.h"
 

@@ -1,19 +1,23 @@
 #include "simulations/registry.h"
 
+#include <array>
 #include <stdexcept>
 
+#include "simulations/elevator/elevator_assets.h"
 #include "simulations/elevator/elevator_model.h"
+#include "simulations/garage/garage_assets.h"
 #include "simulations/garage/garage_model.h"
+#include "simulations/room/room_assets.h"
 #include "simulations/room/room_model.h"
+#include "simulations/self_driving/self_driving_assets.h"
 #include "simulations/self_driving/self_driving_model.h"
 
 namespace corvane {
 namespace {
 
-std::vector<std::string> assetPaths(const std::string& folder, std::initializer_list<const char*> files) {
-    std::vector<std::string> paths;
-    for (const char* file : files) paths.push_back("assets/images/" + folder + "/" + file);
-    return paths;
+template <std::size_t N>
+std::vector<std::string> assetPaths(const std::array<const char*, N>& paths) {
+    return {paths.begin(), paths.end()};
 }
 
 std::vector<ModuleDescriptor> makeRegistry() {
@@ -24,12 +28,13 @@ std::vector<ModuleDescriptor> makeRegistry() {
     room.nameTr = "Oda";
     room.nameEn = "Room";
     room.mappingName = "torveloda";
+    room.catalogIndex = 0;
+    room.menuIcon = "assets/images/common/menu_room.png";
     room.logicalSize = {1000, 646};
     room.imageSize = {3221, 2082};
     room.controlsPlacement = ControlsPlacement::bottom;
     room.panelExtent = 140;
-    room.imagePaths = assetPaths("room", {"bulut.png", "odabosV2.png", "ruzgar.png", "perde.png",
-                                          "perdetac.png", "isik.png"});
+    room.imagePaths = assetPaths(RoomAssets::loadingOrder);
     room.createModel = [](SharedMemory& memory, const ModelInputs&) -> std::unique_ptr<SimulationModel> {
         return std::make_unique<RoomModel>(memory);
     };
@@ -40,12 +45,13 @@ std::vector<ModuleDescriptor> makeRegistry() {
     garage.nameTr = "Garaj";
     garage.nameEn = "Garage";
     garage.mappingName = "torvelgaraj";
+    garage.catalogIndex = 1;
+    garage.menuIcon = "assets/images/common/menu_garage.png";
     garage.logicalSize = {1019, 633};
     garage.imageSize = {2709, 1684};
     garage.controlsPlacement = ControlsPlacement::bottom;
     garage.panelExtent = 120;
-    garage.imagePaths = assetPaths("garage", {"garajArka.png", "garajIsik.png", "garajKapi.png",
-                                              "garajtac.png", "garajgolge.png"});
+    garage.imagePaths = assetPaths(GarageAssets::loadingOrder);
     garage.createModel = [](SharedMemory& memory, const ModelInputs&) -> std::unique_ptr<SimulationModel> {
         return std::make_unique<GarageModel>(memory);
     };
@@ -56,15 +62,13 @@ std::vector<ModuleDescriptor> makeRegistry() {
     elevator.nameTr = "Asansör";
     elevator.nameEn = "Elevator";
     elevator.mappingName = "torvelasansor";
+    elevator.catalogIndex = 2;
+    elevator.menuIcon = "assets/images/common/menu_elevator.png";
     elevator.logicalSize = {399, 875};
     elevator.imageSize = {1765, 3875};
     elevator.controlsPlacement = ControlsPlacement::right;
     elevator.panelExtent = 270;
-    elevator.imagePaths = assetPaths(
-        "elevator", {"duvarv4.png", "kabinv4.png", "kapi1sol.png", "kapi2sol.png", "kapi3sol.png",
-                     "kapi1sag.png", "kapi2sag.png", "kapi3sag.png", "binav4.png",
-                     "1kapislight.png", "2kapislight.png", "3kapislight.png", "1katslight.png",
-                     "2katslight.png", "3katslight.png", "uplights.png", "downlight.png"});
+    elevator.imagePaths = assetPaths(ElevatorAssets::loadingOrder);
     elevator.createModel = [](SharedMemory& memory, const ModelInputs&) -> std::unique_ptr<SimulationModel> {
         return std::make_unique<ElevatorModel>(memory);
     };
@@ -75,12 +79,14 @@ std::vector<ModuleDescriptor> makeRegistry() {
     car.nameTr = "Otonom Sürüş";
     car.nameEn = "Self Driving";
     car.mappingName = "torvelyol";
+    car.catalogIndex = 3;
+    car.menuIcon = "assets/images/common/menu_self_driving.png";
     car.logicalSize = {681, 807};
     car.imageSize = {1793, 2123};
     car.controlsPlacement = ControlsPlacement::bottom;
     car.panelExtent = 100;
-    car.imagePaths = assetPaths("self_driving", {"yolGnl.png", "yolCzg.png", "yolArb.png"});
-    car.maskAsset = "assets/images/self_driving/yolCzg.png";
+    car.imagePaths = assetPaths(SelfDrivingAssets::loadingOrder);
+    car.maskAsset = SelfDrivingAssets::trackMask;
     car.createModel = [](SharedMemory& memory, const ModelInputs& inputs) -> std::unique_ptr<SimulationModel> {
         // The car cannot drive without its track: the caller loads the mask first.
         if (inputs.trackMask == nullptr)
@@ -93,15 +99,6 @@ std::vector<ModuleDescriptor> makeRegistry() {
 }
 
 }  // namespace
-
-SizeI ModuleDescriptor::defaultWindowSize() const {
-    SizeI size{logicalSize.width + 16, logicalSize.height + 34 + 40};
-    if (controlsPlacement == ControlsPlacement::right)
-        size.width += panelExtent;
-    else
-        size.height += panelExtent;
-    return size;
-}
 
 const std::vector<ModuleDescriptor>& simulationRegistry() {
     static const std::vector<ModuleDescriptor> registry = makeRegistry();

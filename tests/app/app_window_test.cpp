@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/app_window.h"
+#include "app/frame/app_window.h"
 #include "core/storage/settings_keys.h"
 #include "memory_settings_store.h"
 

@@ -16,6 +16,7 @@
 #include "simulations/kit/controls/momentary_button.h"
 #include "simulations/kit/scene/scene_view.h"
 #include "support/wait_or_throw.h"
+#include "simulations/modules.h"
 
 namespace corvane {
 namespace {

@@ -12,10 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/localized_app.h"
-#include "app/message_screen.h"
-#include "app/show_message.h"
-#include "app/theme.h"
+#include "app/frame/localized_app.h"
+#include "app/frame/message_screen.h"
+#include "app/frame/show_message.h"
+#include "app/frame/theme.h"
 #include "core/l10n/app_localizations.h"
 
 namespace corvane {

@@ -15,6 +15,7 @@
 #include "simulations/room/room_scene.h"
 #include "simulations/room/room_slots.h"
 #include "support/wait_or_throw.h"
+#include "simulations/modules.h"
 
 namespace corvane {
 namespace {

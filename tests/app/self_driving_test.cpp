@@ -30,6 +30,7 @@
 #include "simulations/self_driving/self_driving_scene.h"
 #include "simulations/self_driving/self_driving_slots.h"
 #include "support/wait_or_throw.h"
+#include "simulations/modules.h"
 
 namespace corvane {
 namespace {

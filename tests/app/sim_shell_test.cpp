@@ -9,8 +9,8 @@
 #include <QSlider>
 #include <QTest>
 
-#include "app/app_window.h"
-#include "app/localized_app.h"
+#include "app/frame/app_window.h"
+#include "app/frame/localized_app.h"
 #include "memory_settings_store.h"
 #include "simulations/kit/scene/scene_images.h"
 #include "simulations/kit/scene/scene_view.h"

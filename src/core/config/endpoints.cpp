@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "core/net/form_encoding.h"
+#include "core/config/form_encoding.h"
 
 #ifndef CORVANE_BASE_URL
 #error "CORVANE_BASE_URL is set by the build (CMake cache variable of the same name)"

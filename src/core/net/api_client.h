@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/net/form_encoding.h"
+#include "core/config/form_encoding.h"
 
 class QNetworkAccessManager;
 class QNetworkRequest;

@@ -3,6 +3,7 @@
 #include <QRectF>
 #include <array>
 
+#include "simulations/elevator/elevator_assets.h"
 #include "simulations/elevator/elevator_model.h"
 #include "simulations/kit/scene/scene_layer.h"
 
@@ -11,14 +12,8 @@ namespace corvane {
 // The building as layers, bottom to top: the shaft wall, the cabin, the landing doors, the
 // building front with its openings, then the lamps over the doors (door open, cabin here,
 // direction arrows). Built afresh at every paint from the model and the slots as they are then.
-class ElevatorScene {
+class ElevatorScene : public ElevatorAssets {
 public:
-    static constexpr const char* wall = "assets/images/elevator/duvarv4.png";
-    static constexpr const char* cabin = "assets/images/elevator/kabinv4.png";
-    static constexpr const char* building = "assets/images/elevator/binav4.png";
-    static constexpr const char* upArrow = "assets/images/elevator/uplights.png";
-    static constexpr const char* downArrow = "assets/images/elevator/downlight.png";
-
     // What each floor cuts from the pictures; index 0 is floor 1. Rectangles in image space
     // (1765 × 3875 pictures).
     struct Floor {
@@ -32,16 +27,13 @@ public:
         QRectF directionLights;
     };
     static constexpr std::array<Floor, elevator::floorCount> floors{{
-        {"assets/images/elevator/kapi1sol.png", "assets/images/elevator/kapi1sag.png",
-         "assets/images/elevator/1kapislight.png", "assets/images/elevator/1katslight.png",
+        {leftDoors[0], rightDoors[0], doorIndicators[0], floorIndicators[0],
          QRectF(QPointF(260, 2810), QPointF(716, 3625)), QRectF(QPointF(613, 2685), QPointF(736, 2734)),
          QRectF(QPointF(404, 2659), QPointF(552, 2754))},
-        {"assets/images/elevator/kapi2sol.png", "assets/images/elevator/kapi2sag.png",
-         "assets/images/elevator/2kapislight.png", "assets/images/elevator/2katslight.png",
+        {leftDoors[1], rightDoors[1], doorIndicators[1], floorIndicators[1],
          QRectF(QPointF(260, 1520), QPointF(716, 2335)), QRectF(QPointF(613, 1395), QPointF(736, 1444)),
          QRectF(QPointF(404, 1370), QPointF(552, 1465))},
-        {"assets/images/elevator/kapi3sol.png", "assets/images/elevator/kapi3sag.png",
-         "assets/images/elevator/3kapislight.png", "assets/images/elevator/3katslight.png",
+        {leftDoors[2], rightDoors[2], doorIndicators[2], floorIndicators[2],
          QRectF(QPointF(260, 230), QPointF(716, 1045)), QRectF(QPointF(613, 100), QPointF(736, 149)),
          QRectF(QPointF(404, 76), QPointF(552, 171))},
     }};

@@ -2,6 +2,7 @@
 
 #include <QRectF>
 
+#include "simulations/garage/garage_assets.h"
 #include "simulations/garage/garage_model.h"
 #include "simulations/kit/scene/scene_layer.h"
 
@@ -9,14 +10,8 @@ namespace corvane {
 
 // The garage's picture as layers, bottom to top: background, lamp light, door, lintel,
 // ceiling shade, warning light. Built afresh at every paint from the slots as they are then.
-class GarageScene {
+class GarageScene : public GarageAssets {
 public:
-    static constexpr const char* background = "assets/images/garage/garajArka.png";
-    static constexpr const char* light = "assets/images/garage/garajIsik.png";
-    static constexpr const char* door = "assets/images/garage/garajKapi.png";
-    static constexpr const char* lintel = "assets/images/garage/garajtac.png";
-    static constexpr const char* shade = "assets/images/garage/garajgolge.png";
-
     // Image space (2709 × 1684 pictures).
     static constexpr QRectF lightRect{QPointF(654, 516), QPointF(1962, 1455)};
     static constexpr QRectF doorRect{QPointF(664, 513), QPointF(1973, 1682)};

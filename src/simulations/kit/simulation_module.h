@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "simulations/kit/scene/scene_layer.h"
-#include "simulations/registry.h"
+#include "simulations/kit/module_descriptor.h"
 
 class QWidget;
 
@@ -71,8 +71,5 @@ protected:
     virtual SceneLayers layersOf(const Model& model) const = 0;
     virtual bool errorOf(const Model& /*model*/) const { return false; }
 };
-
-// The application's modules, in registry order; nullptr for an unknown id.
-const SimulationModule* findModule(std::string_view id);
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "simulations/kit/scene/scene_layer.h"
+#include "simulations/room/room_assets.h"
 #include "simulations/room/room_model.h"
 
 namespace corvane {
@@ -12,15 +13,8 @@ namespace corvane {
 // The room as layers, bottom to top: the sky drifting past the window, the room, the air
 // conditioner's stream, the curtain, the curtain rail's cover, the lamp's light, and the
 // thermostat's and the light sensor's readings.
-class RoomScene {
+class RoomScene : public RoomAssets {
 public:
-    static constexpr const char* clouds = "assets/images/room/bulut.png";
-    static constexpr const char* room = "assets/images/room/odabosV2.png";
-    static constexpr const char* airStream = "assets/images/room/ruzgar.png";
-    static constexpr const char* curtain = "assets/images/room/perde.png";
-    static constexpr const char* railCover = "assets/images/room/perdetac.png";
-    static constexpr const char* lampLight = "assets/images/room/isik.png";
-
     // Image space (3221 × 2082 pictures).
     static constexpr QRectF cloudsRect{QPointF(1, 302), QPointF(3222, 1174)};
     static constexpr QRectF airStreamRect{QPointF(30, 422), QPointF(1180, 779)};

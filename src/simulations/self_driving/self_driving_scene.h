@@ -4,6 +4,7 @@
 #include <QRectF>
 
 #include "simulations/kit/scene/scene_layer.h"
+#include "simulations/self_driving/self_driving_assets.h"
 #include "simulations/self_driving/self_driving_model.h"
 
 namespace corvane {
@@ -11,12 +12,8 @@ namespace corvane {
 // The track seen from above as layers, bottom to top: the ground with the track surface, the
 // track's lines, the car turned to its heading, and the lidar rays that hit a line, in red.
 // Built afresh at every paint from the model as it is then.
-class SelfDrivingScene {
+class SelfDrivingScene : public SelfDrivingAssets {
 public:
-    static constexpr const char* ground = "assets/images/self_driving/yolGnl.png";
-    static constexpr const char* lines = "assets/images/self_driving/yolCzg.png";
-    static constexpr const char* car = "assets/images/self_driving/yolArb.png";
-
     // Image space (1793 × 2123 pictures): the car, nose up, at its start.
     static constexpr QRectF carRect{QPointF(1195, 1300), QPointF(1399, 1509)};
     // carRect's top-left corner in logical units (681 × 807). The car layer is offset by

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QScrollArea>
 
-#include "app/theme.h"
+#include "app/frame/theme.h"
 
 namespace corvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "simulations/registry.h"
+#include "simulations/kit/module_descriptor.h"
 
 class QBoxLayout;
 class QScrollArea;

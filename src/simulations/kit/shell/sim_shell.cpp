@@ -4,8 +4,8 @@
 #include <QFrame>
 #include <QPointer>
 
-#include "app/app_window.h"
-#include "app/theme.h"
+#include "app/frame/app_window.h"
+#include "app/frame/theme.h"
 #include "simulations/kit/scene/scene_view.h"
 #include "simulations/kit/shell/control_panel.h"
 #include "simulations/kit/shell/sim_menu_bar.h"

@@ -1,4 +1,4 @@
-#include "app/localized_app.h"
+#include "app/frame/localized_app.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -6,7 +6,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
+#include "app/frame/theme.h"
 
 namespace corvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/net/form_encoding.h"
+#include "core/config/form_encoding.h"
 
 namespace corvane {
 

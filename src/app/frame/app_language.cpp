@@ -1,4 +1,4 @@
-#include "app/app_language.h"
+#include "app/frame/app_language.h"
 
 #include "core/storage/settings_keys.h"
 

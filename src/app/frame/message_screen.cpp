@@ -1,10 +1,10 @@
-#include "app/message_screen.h"
+#include "app/frame/message_screen.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
+#include "app/frame/theme.h"
 #include "core/l10n/app_localizations.h"
 
 namespace corvane {

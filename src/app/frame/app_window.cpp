@@ -1,4 +1,4 @@
-#include "app/app_window.h"
+#include "app/frame/app_window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/show_message.h"
+#include "app/frame/show_message.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDialog>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
+#include "app/frame/theme.h"
 #include "core/l10n/app_localizations.h"
 
 namespace corvane {

@@ -1,4 +1,4 @@
-#include "app/termination_signals.h"
+#include "app/frame/termination_signals.h"
 
 #ifndef _WIN32
 
@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/app_window.h"
+#include "app/frame/app_window.h"
 
 namespace corvane {
 namespace {
