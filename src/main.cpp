@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/app_args.h"
+#include "app/frame/termination_signals.h"
+#include "app/main_app.h"
 #include "app/simulation_app.h"
-#include "app/termination_signals.h"
 #include "core/storage/prefs_settings_store.h"
 
 namespace {
@@ -17,16 +19,26 @@ std::vector<std::string> argumentsOf(const QStringList& arguments) {
     return list;
 }
 
+std::optional<QString> toQString(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return QString::fromStdString(*text);
+}
+
+bool asksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The launcher does not exist yet: without a simulation there is nothing to show. The
-    // decision is made before the window toolkit starts, so the usage line also reaches a
-    // terminal without a display.
-    const corvane::AppArgs rawArgs = corvane::AppArgs::parse(std::vector<std::string>(argv + 1, argv + argc));
-    if (!rawArgs.simulationId()) {
-        std::fputs("usage: corvane --sim=<room|garage|elevator|self_driving> [--lang=tr|en]\n", stderr);
-        return 2;
+    // Answered before the window toolkit starts, so it also works in a terminal without a display.
+    if (asksForHelp(argc, argv)) {
+        std::fputs("usage: corvane [--sim=<room|garage|elevator|self_driving>] [--lang=tr|en]\n"
+                   "Without --sim the launcher opens; with it, that simulation's window.\n",
+                   stdout);
+        return 0;
     }
 
     QApplication app(argc, argv);
@@ -35,13 +47,11 @@ int main(int argc, char** argv) {
     corvane::closeWindowsOnTerminationSignals();
 
     // Qt's own view of the command line is Unicode on every platform (argv is in the ANSI code
-    // page on Windows), so the id is taken from it.
+    // page on Windows).
     const corvane::AppArgs args = corvane::AppArgs::parse(argumentsOf(QCoreApplication::arguments()));
-    const auto toQString = [](const std::optional<std::string>& text) -> std::optional<QString> {
-        if (!text) return std::nullopt;
-        return QString::fromStdString(*text);
-    };
-    corvane::runSimulation(QString::fromStdString(args.simulationId().value_or(*rawArgs.simulationId())),
-                           toQString(args.language()));
+    if (args.simulationId())
+        corvane::runSimulation(QString::fromStdString(*args.simulationId()), toQString(args.language()));
+    else
+        corvane::runMainApp(toQString(args.language()));
     return app.exec();
 }

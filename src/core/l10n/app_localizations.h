@@ -74,6 +74,27 @@ struct AppLocalizations {
     QString selfDrivingSteerStraight;
     QString selfDrivingDegreeUnit;
 
+    // Launcher: headings, links and the start button.
+    QString simulationsHeading;
+    QString workspaceHeading;
+    QString documentsHeading;
+    QString videosHeading;
+    QString openWebDocs;
+    QString startSimulation;
+    // Launcher: the start button's refusals; the system's reason follows the last one.
+    QString selectSimulationFirst;
+    QString createProjectFolderFirst;
+    QString simulationStartFailed;
+    // Launcher: the content boxes, and opening a document or video (its address follows).
+    QString contentLoadFailed;
+    QString noContent;
+    QString linkOpenFailed;
+    // Launcher status bar: the connection state, a prefix and one word per state.
+    QString connectionStatus;
+    QString connectionUnknown;
+    QString connectionOk;
+    QString connectionError;
+
     bool isEnglish() const { return localeName == QLatin1String("en"); }
 
     static const AppLocalizations turkish;

@@ -1,0 +1,102 @@
+#include "home/home_screen.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "core/l10n/app_localizations.h"
+#include "home/widgets/catalog_panels.h"
+#include "home/widgets/common.h"
+#include "home/widgets/language_switch.h"
+#include "home/widgets/launcher_palette.h"
+#include "home/widgets/showcase_panel.h"
+#include "home/widgets/sidebar.h"
+#include "home/widgets/start_button.h"
+#include "home/widgets/status_bar.h"
+
+namespace corvane {
+namespace {
+
+constexpr int bottomRowHeight = 310;
+
+QLabel* heading(const QString& text, qreal points, QWidget* parent) {
+    return launcherLabel(text, points, QColor::fromRgba(launcher_palette::mutedText), parent);
+}
+
+}  // namespace
+
+HomeScreen::HomeScreen(const HomeScope& scope, const std::vector<SimulationEntry>& simulations, const QString& language,
+                       std::function<void(QString code)> setLanguage, const QString& assetRoot, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("home-screen"));
+    const AppLocalizations& texts = AppLocalizations::current();
+
+    auto* screen = new QVBoxLayout(this);
+    screen->setContentsMargins(0, 0, 0, 0);
+    screen->setSpacing(0);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    screen->addLayout(body, 1);
+    body->addWidget(new Sidebar(scope, simulations, language, assetRoot, this));
+
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(0);
+    body->addLayout(column, 1);
+
+    auto* workspaceRow = new QHBoxLayout;
+    workspaceRow->addWidget(heading(texts.workspaceHeading, 18, this));
+    workspaceRow->addStretch(1);
+    workspaceRow->addWidget(new LanguageSwitch(language, std::move(setLanguage), this));
+    column->addLayout(workspaceRow);
+    column->addSpacing(10);
+    m_workspaceArea = new QWidget(this);
+    m_workspaceArea->setObjectName(QStringLiteral("workspace-area"));
+    auto* workspaceLayout = new QVBoxLayout(m_workspaceArea);
+    workspaceLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_workspaceArea);
+    column->addSpacing(14);
+
+    auto* documentsRow = new QHBoxLayout;
+    documentsRow->setSpacing(0);
+    documentsRow->addWidget(heading(texts.documentsHeading, 18, this));
+    documentsRow->addSpacing(16);
+    auto* webDocs = new LinkText(texts.openWebDocs, [&scope] { scope.services.openUrl(scope.services.endpoints.webDocs()); },
+                                 this);
+    webDocs->setObjectName(QStringLiteral("web-docs"));
+    documentsRow->addWidget(webDocs);
+    documentsRow->addSpacing(16);
+    documentsRow->addWidget(new SimHeader(scope.catalog, language, this), 1);
+    column->addLayout(documentsRow);
+    column->addSpacing(6);
+
+    auto* contentRow = new QHBoxLayout;
+    contentRow->setSpacing(10);
+    contentRow->addWidget(new CatalogBox(CatalogBox::Kind::documents, scope, language, assetRoot, this), 3);
+    auto* videosColumn = new QVBoxLayout;
+    videosColumn->setSpacing(4);
+    videosColumn->addWidget(heading(texts.videosHeading, 13, this));
+    videosColumn->addWidget(new CatalogBox(CatalogBox::Kind::videos, scope, language, assetRoot, this), 1);
+    contentRow->addLayout(videosColumn, 2);
+    column->addLayout(contentRow, 1);
+    column->addSpacing(10);
+
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->setSpacing(10);
+    auto* showcase = new ShowcasePanel(scope, language, this);
+    showcase->setFixedHeight(bottomRowHeight);
+    bottomRow->addWidget(showcase, 1);
+    auto* start = new StartButton(scope, assetRoot, this);
+    start->setFixedHeight(bottomRowHeight);
+    bottomRow->addWidget(start);
+    column->addLayout(bottomRow);
+
+    m_statusBar = new StatusBar(scope, assetRoot, this);
+    screen->addWidget(m_statusBar);
+}
+
+void HomeScreen::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), QColor::fromRgba(launcher_palette::windowBackground));
+}
+
+}  // namespace corvane

@@ -1,0 +1,73 @@
+#include "home/widgets/common.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "home/widgets/launcher_palette.h"
+
+namespace corvane {
+
+QFont launcherFont(const QWidget& widget, qreal points, bool bold) {
+    QFont font = widget.font();
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void setTextColor(QWidget& widget, QColor color) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget.setPalette(palette);
+}
+
+QLabel* launcherLabel(const QString& text, qreal points, QColor color, QWidget* parent, bool bold) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(launcherFont(*label, points, bold));
+    setTextColor(*label, color);
+    return label;
+}
+
+LinkText::LinkText(const QString& text, std::function<void()> action, QWidget* parent, qreal points, QColor color)
+    : QLabel(text, parent), m_action(std::move(action)) {
+    QFont font = launcherFont(*this, points);
+    font.setUnderline(true);
+    setFont(font);
+    setTextColor(*this, color);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void LinkText::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void LinkText::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click && m_action) m_action();
+}
+
+void paintPanelBackground(QWidget& widget, QColor color, qreal radius) {
+    QPainter painter(&widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRectF(widget.rect()), radius, radius);
+}
+
+DarkPanel::DarkPanel(const QString& title, QWidget* child, QWidget* parent) : QFrame(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(6);
+    column->addWidget(launcherLabel(title, 13, QColor::fromRgba(launcher_palette::mutedText), this));
+    if (child) column->addWidget(child, 1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
+
+void DarkPanel::paintEvent(QPaintEvent*) { paintPanelBackground(*this, QColor::fromRgba(launcher_palette::panel)); }
+
+}  // namespace corvane
