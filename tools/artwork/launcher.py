@@ -307,6 +307,7 @@ def torvel_logo():
         letters.append(path)
         x += width + WORD_STROKE + LETTER_GAP
     width = math.ceil(x - LETTER_GAP - WORD_STROKE / 2 + 1)
+    width += width % 2  # a whole number of pixels wide when shown at half size
 
     svg = Svg(width, BAR, "Corvane")
     badge = svg.linear("badge", 0, 0, 0, mark, [(0, "#3aa0ff"), (1, "#0062cc")])
