@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QString>
+#include <QTextStream>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -24,6 +25,7 @@
 #include "simulations/kit/scene/layered_painter.h"
 #include "simulations/kit/scene/scene_images.h"
 #include "artwork/artwork_renderer.h"
+#include "artwork/fit_picture.h"
 #include "simulations/registry.h"
 #include "support/wait_or_throw.h"
 
@@ -53,15 +55,36 @@ TEST(ArtworkTest, EverySceneImageExistsAtItsSimulationsImageSize) {
     }
 }
 
-TEST(ArtworkTest, MenuIconsAreSquareAndSharpOnHighDensityScreens) {
-    for (const char* name : {"cntrl2", "rstrt2", "stp2", "ply2", "ontop", "wrng2"}) {
-        SCOPED_TRACE(name);
-        const QImage icon(shippedFile(QStringLiteral("assets/images/common/%1.png").arg(name)));
+// The icons and logos the windows show at a fixed logical size: each must exist at twice that
+// size at least (in the logos' case, twice the height), so a 2x screen shows it sharp.
+TEST(ArtworkTest, IconsAndLogosAreSharpOnHighDensityScreens) {
+    struct Case {
+        const char* asset;
+        QSize shown;  // width 0: any width, the height fixed
+    };
+    std::vector<Case> cases;
+    // The simulation window's menu.
+    for (const char* name : {"cntrl2", "rstrt2", "stp2", "ply2", "ontop", "wrng2"})
+        cases.push_back({name, QSize(16, 16)});
+    // The launcher: sidebar tiles, start button, status bar logo, documents and videos.
+    for (const char* name : {"menu_room", "menu_garage", "menu_elevator", "menu_self_driving"})
+        cases.push_back({name, QSize(40, 40)});
+    cases.push_back({"sim_logo", QSize(64, 64)});
+    cases.push_back({"torvel_logo", QSize(0, 16)});
+    for (const char* name : {"icon_0", "icon_1", "icon_2", "icon_3", "icon_4", "icon_5", "icon_6"})
+        cases.push_back({name, QSize(40, 40)});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asset);
+        const QString folder = QString::fromLatin1(c.asset).startsWith(QLatin1String("icon_"))
+                                   ? QStringLiteral("docvid") : QStringLiteral("common");
+        const QImage icon(shippedFile(QStringLiteral("assets/images/%1/%2.png").arg(folder, QLatin1String(c.asset))));
         ASSERT_FALSE(icon.isNull());
-        EXPECT_EQ(icon.width(), icon.height());
-        // Shown 16 by 16; at least twice that keeps them crisp on a 2x screen.
-        EXPECT_GE(icon.width(), 32);
         EXPECT_TRUE(icon.hasAlphaChannel());
+        EXPECT_GE(icon.height(), 2 * c.shown.height());
+        if (c.shown.width() == 0) continue;
+        // Drawn in the proportions it is shown in: a stretched picture would look squashed.
+        EXPECT_EQ(icon.width() * c.shown.height(), icon.height() * c.shown.width());
     }
 }
 
@@ -239,6 +262,89 @@ TEST(ArtworkTest, CommittedPicturesAreWhatTheirSourcesRenderTo) {
         EXPECT_LE(differingPixels(fresh, committed), allowed);
     }
     EXPECT_GT(compared, 0);
+}
+
+// Scaling a screenshot down: proportions kept, never enlarged, and each pixel the average of
+// the area it covers, weighted by how much of each source pixel falls into it.
+TEST(FitPictureTest, ScalesDownByAveragingTheCoveredArea) {
+    const auto picture = [](QSize size, std::vector<QRgb> pixels) {
+        QImage image(size, QImage::Format_ARGB32);
+        for (int i = 0; i < int(pixels.size()); ++i) image.setPixel(i % size.width(), i / size.width(), pixels[std::size_t(i)]);
+        return image;
+    };
+    const auto plain = [](QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return image;
+    };
+    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+    struct Case {
+        const char* name;
+        QImage source;
+        QSize box;
+        QSize size;
+        std::vector<QRgb> expected;  // empty: only the size is checked
+    };
+    const std::vector<Case> cases = {
+        {"wide", plain(QSize(300, 100)), QSize(60, 60), QSize(60, 20), {}},
+        {"tall", plain(QSize(100, 300)), QSize(60, 60), QSize(20, 60), {}},
+        {"fits already", picture(QSize(2, 1), {qRgb(10, 20, 30), qRgb(40, 50, 60)}), QSize(20, 20), QSize(2, 1),
+         {qRgb(10, 20, 30), qRgb(40, 50, 60)}},
+        {"stripes", picture(QSize(4, 2), {white, black, white, black, white, black, white, black}), QSize(2, 2),
+         QSize(2, 1), {qRgb(128, 128, 128), qRgb(128, 128, 128)}},
+        // Three pixels into two: each output pixel covers one and a half source pixels.
+        {"thirds", picture(QSize(3, 1), {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)}), QSize(2, 1),
+         QSize(2, 1), {qRgb(170, 85, 0), qRgb(0, 85, 170)}},
+        // A transparent pixel lends no colour: half covered white stays white.
+        {"transparent", picture(QSize(2, 1), {white, qRgba(0, 0, 0, 0)}), QSize(1, 1), QSize(1, 1),
+         {qRgba(255, 255, 255, 128)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage fitted = artwork::fitPicture(c.source, c.box);
+        ASSERT_EQ(fitted.size(), c.size);
+        for (int i = 0; i < int(c.expected.size()); ++i) {
+            const QColor got = fitted.pixelColor(i % c.size.width(), i / c.size.width());
+            const QColor want = QColor::fromRgba(c.expected[std::size_t(i)]);
+            EXPECT_NEAR(got.red(), want.red(), 1) << i;
+            EXPECT_NEAR(got.green(), want.green(), 1) << i;
+            EXPECT_NEAR(got.blue(), want.blue(), 1) << i;
+            EXPECT_NEAR(got.alpha(), want.alpha(), 1) << i;
+        }
+    }
+}
+
+// The service host's showcase pictures are the README's screenshots of the running windows,
+// scaled as host/artwork/showcase.txt says: a new screenshot must bring a new showcase.
+TEST(ArtworkTest, ShowcasePicturesAreTheirScreenshotsScaled) {
+    QFile list(shippedFile(QStringLiteral("host/artwork/showcase.txt")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream lines(&list);
+    QSize box;
+    QStringList shown;
+    while (!lines.atEnd()) {
+        const QStringList fields = lines.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.isEmpty() || fields[0].startsWith(QLatin1Char('#'))) continue;
+        if (fields[0] == QLatin1String("fit")) {
+            ASSERT_EQ(fields.size(), 3);
+            box = QSize(fields[1].toInt(), fields[2].toInt());
+            continue;
+        }
+        ASSERT_EQ(fields.size(), 2) << fields.join(QLatin1Char(' ')).toStdString();
+        ASSERT_FALSE(box.isEmpty()) << "the fit line comes first";
+        SCOPED_TRACE(fields[0].toStdString());
+        shown << fields[0];
+        const QImage screenshot(shippedFile(fields[1]));
+        ASSERT_FALSE(screenshot.isNull()) << fields[1].toStdString();
+        const QImage fresh = artwork::fitPicture(screenshot, box);
+        const QImage committed(shippedFile(QStringLiteral("host/content/public/showcase/") + fields[0]));
+        ASSERT_EQ(committed.size(), fresh.size());
+        EXPECT_EQ(differingPixels(fresh, committed), 0);
+    }
+    // Every simulation's documents list points at its showcase picture.
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("elevator.png"), QStringLiteral("garage.png"),
+                                  QStringLiteral("room.png"), QStringLiteral("self-driving.png")}));
 }
 
 // -- the pictures fit their scenes ----------------------------------------------------------
