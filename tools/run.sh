@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and the service host, starts the host on
-# 127.0.0.1:8765 in the background and opens a simulation window: the garage, or the one named
-# by SIM (room, garage, elevator, self_driving); CORVANE_LANG=en for English. The host stops
-# when the program exits.
+# 127.0.0.1:8765 in the background and opens the launcher; with SIM set (room, garage,
+# elevator, self_driving) it opens that simulation's window instead. CORVANE_LANG=en for
+# English. The host stops when the program exits.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/deps.sh"
@@ -14,5 +14,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "$(nproc)" --target corvane corvane-host
 source "$root/tools/host.sh"
 trap corvane_stop_host EXIT
-corvane_start_host "$build" || echo "Going on without the service host: the simulation window does not need it."
-"$build/bin/corvane" --sim="${SIM:-garage}" ${CORVANE_LANG:+--lang="$CORVANE_LANG"}
+corvane_start_host "$build" || echo "Going on without the service host: the launcher shows it as not connected."
+"$build/bin/corvane" ${SIM:+--sim="$SIM"} ${CORVANE_LANG:+--lang="$CORVANE_LANG"}

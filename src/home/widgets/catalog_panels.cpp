@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -193,17 +191,6 @@ private:
     std::vector<QWidget*> m_cards;
 };
 
-QScrollArea* verticalScroller(QWidget* content, QWidget* parent) {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    return scroll;
-}
-
 }  // namespace
 
 QString docVidIconPath(const QString& assetRoot, qint64 icon) {
@@ -316,7 +303,7 @@ QWidget* CatalogBox::buildItems(const std::vector<DocVidItem>& items) {
         for (const DocVidItem& item : items) list->addWidget(new VideoRow(m_scope, item, m_language, m_assetRoot, content));
         list->addStretch(1);
     }
-    return verticalScroller(content, m_stack->parentWidget());
+    return transparentScroller(content, m_stack->parentWidget());
 }
 
 void CatalogBox::paintEvent(QPaintEvent*) { paintPanelBackground(*this, QColor::fromRgba(launcher_palette::panel)); }

@@ -51,6 +51,22 @@ void LinkText::mouseReleaseEvent(QMouseEvent* event) {
     if (click && m_action) m_action();
 }
 
+QScrollArea* transparentScroller(QWidget* content, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    for (QWidget* layer : {static_cast<QWidget*>(scroll), scroll->viewport(), content}) {
+        QPalette palette = layer->palette();
+        palette.setColor(QPalette::Window, Qt::transparent);
+        palette.setColor(QPalette::Base, Qt::transparent);
+        layer->setPalette(palette);
+        layer->setAutoFillBackground(false);
+    }
+    return scroll;
+}
+
 void paintPanelBackground(QWidget& widget, QColor color, qreal radius) {
     QPainter painter(&widget);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
+#include <QScrollArea>
 #include <QString>
 #include <functional>
 
@@ -46,6 +47,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// A vertically scrolling area without a frame or a background of its own, so the dark panel
+// it stands on shows through; `content` fills its width.
+QScrollArea* transparentScroller(QWidget* content, QWidget* parent);
 
 // Paints the rounded panel background shared by the launcher's boxes.
 void paintPanelBackground(QWidget& widget, QColor color, qreal radius = 6);

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/l10n/app_localizations.h"
@@ -104,20 +103,14 @@ Sidebar::Sidebar(const HomeScope& scope, const std::vector<SimulationEntry>& sim
     heading->setContentsMargins(14, 0, 14, 0);
     column->addWidget(heading);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget(scroll);
-    list->setAutoFillBackground(false);
+    auto* list = new QWidget;
     auto* tiles = new QVBoxLayout(list);
     tiles->setContentsMargins(0, 0, 0, 0);
     tiles->setSpacing(0);
     for (const SimulationEntry& entry : simulations)
         tiles->addWidget(new SimulationTile(scope.catalog, entry, language, assetRoot, list));
     tiles->addStretch(1);
-    scroll->setWidget(list);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea* scroll = transparentScroller(list, this);
     column->addWidget(scroll, 1);
 }
 
