@@ -68,16 +68,22 @@ QCoro::Task<std::optional<QImage>> PictureLoader::load(QUrl url) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_manager->get(request);
-    // A body larger than any picture is cut off as it arrives, never held.
+    // A body larger than any picture is cut off as it arrives: the reply holds at most one
+    // byte past the limit, and a declared or received length beyond it ends the exchange.
     const qint64 limit = m_maximumBytes;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
-        if (received > limit || total > limit) reply->abort();
-    });
+    reply->setReadBufferSize(limit + 1);
+    const auto tooLarge = [reply, limit] {
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (reply->bytesAvailable() > limit || (declared.isValid() && declared.toLongLong() > limit)) reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, tooLarge);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, tooLarge);
     co_await reply;
     reply->deleteLater();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) co_return std::nullopt;
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299 || reply->bytesAvailable() > limit)
+        co_return std::nullopt;
     std::optional<QImage> image = decode(reply->readAll());
     if (image) remember(url, *image);
     co_return image;

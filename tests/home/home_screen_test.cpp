@@ -47,7 +47,10 @@ protected:
         : settings(std::make_shared<testing::MemorySettingsStore>()),
           services(makeServices()),
           workspace(*services.libraries, *settings),
-          catalog([docVid = services.docVid](int index) { return docVid->fetch(index); }),
+          catalog([this](int index) {
+              ++fetches;
+              return services.docVid->fetch(index);
+          }),
           scope{services, workspace, catalog} {}
 
     ~HomeScreenTest() override {
@@ -85,8 +88,9 @@ protected:
     }
 
     void show(const QString& language) {
-        root = std::make_unique<LocalizedApp>(language, [this, language](QWidget* parent) {
-            return new HomeScreen(scope, launcherSimulations(), language, [this](QString code) { switched.push_back(code); },
+        root = std::make_unique<LocalizedApp>(language, [this](QWidget* parent) {
+            const QString current = static_cast<LocalizedApp*>(parent)->languageCode();
+            return new HomeScreen(scope, launcherSimulations(), current, [this](QString code) { switched.push_back(code); },
                                   assetRoot(), parent);
         });
         root->resize(1000, 654);
@@ -109,10 +113,10 @@ protected:
     // The text of the message dialog that is open now, closed after reading; empty if none.
     QString takeMessage() {
         QDialog* dialog = nullptr;
-        QTest::qWaitFor([&] {
+        static_cast<void>(QTest::qWaitFor([&] {
             dialog = root->findChild<QDialog*>(QStringLiteral("message-dialog"));
             return dialog && dialog->isVisible();
-        }, 2000);
+        }, 2000));
         if (!dialog || !dialog->isVisible()) return {};
         const QString text = dialog->findChild<QLabel*>(QStringLiteral("message-text"))->text();
         dialog->reject();
@@ -133,6 +137,7 @@ protected:
     std::optional<std::string> startRefusal;
     std::set<std::string> runningIds;
     std::vector<QString> switched;
+    int fetches = 0;
     HomeServices services;
     WorkspaceController workspace;
     CatalogController catalog;
@@ -267,6 +272,34 @@ TEST_F(HomeScreenTest, TheLanguageButtonsShowTheCurrentLanguageAndAskForTheOther
     EXPECT_LT(en->x(), tr->x()) << "En stands first";
     click(tr);
     EXPECT_EQ(switched, std::vector<QString>{QStringLiteral("tr")});
+}
+
+TEST_F(HomeScreenTest, SwitchingTheLanguageChangesTitlesHeaderAndShowcaseWithoutANewFetch) {
+    show(QStringLiteral("tr"));
+    click(child(QStringLiteral("sim-garage")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded(); }, waitLimit));
+    EXPECT_EQ(child(QStringLiteral("doc-baslarken"))->toolTip(), QStringLiteral("Başlarken"));
+    root->setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(child(QStringLiteral("doc-baslarken"))->toolTip(), QStringLiteral("Getting Started"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("sim-header"))->toolTip(),
+              QStringLiteral("Garage: motorised door, warning light and keypad"));
+    auto* showcase = child<ShowcasePanel>(QStringLiteral("showcase-panel"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !showcase->picture().isNull(); }, waitLimit));
+    EXPECT_EQ(fetches, 1);
+}
+
+TEST_F(HomeScreenTest, APictureReplyThatIsNoPictureLeavesNothing) {
+    PictureLoader loader{QString()};
+    const auto page = runTask(loader.load(host->url(QStringLiteral("docs2/tr/baslarken.html"))));
+    EXPECT_FALSE(page) << "an HTML page is not a picture";
+    const auto missing = runTask(loader.load(host->url(QStringLiteral("showcase/nothing.png"))));
+    EXPECT_FALSE(missing);
+    PictureLoader small(QString(), std::chrono::seconds(5), 4096);
+    EXPECT_FALSE(runTask(small.load(host->url(QStringLiteral("showcase/garage.png"))))) << "larger than its limit";
+    const auto picture = runTask(loader.load(host->url(QStringLiteral("showcase/garage.png"))));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->height(), 620);
+    EXPECT_FALSE(runTask(loader.load(QUrl(QStringLiteral("garage.png"))))) << "an address without a scheme";
 }
 
 TEST(DocVidIconTest, TheIconNumberIsLimitedToZeroToSix) {
