@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QTransform>
 #include <QRectF>
 #include <QSizeF>
 #include <functional>
@@ -13,7 +16,10 @@ class QPainter;
 
 namespace corvane {
 
-// Paints a scene's layer stack into a view, mapping the scene's logical space onto it.
+// Paints a scene's layer stack into a view, mapping the scene's logical space onto it. Where
+// the view is only moved (no rotation or scaling of its own), an upright image layer is copied
+// pixel for pixel from its picture scaled once to the view's size, instead of being scaled on
+// every paint.
 class LayeredPainter {
 public:
     using LayersFunction = std::function<SceneLayers()>;
@@ -23,6 +29,10 @@ public:
     // Paints into (0, 0)–viewSize of the painter's current coordinates; the painter's state
     // is restored afterwards. The layers function is called once per paint.
     void paint(QPainter& painter, QSizeF viewSize) const;
+    // The same with layers the caller already has (as the layers function gave them).
+    void paint(QPainter& painter, QSizeF viewSize, const SceneLayers& layers) const;
+    // The layer list of the scene's current state.
+    SceneLayers layers() const { return m_layers(); }
 
     // Where a text layer's box goes: centred on its position.
     static QRectF textBox(QPointF position, QSizeF textSize);
@@ -32,7 +42,17 @@ public:
     QSizeF logicalSize() const { return m_logicalSize; }
 
 private:
-    void paintImage(QPainter& painter, const ImageLayer& layer) const;
+    // One picture scaled to the view's device pixels, made once per view size.
+    struct ScaledPicture {
+        QSize size;
+        double ratio = 0;
+        QImage image;
+    };
+
+    void paintImage(QPainter& painter, const ImageLayer& layer, const QTransform& view, QSizeF viewSize) const;
+    bool blitImage(QPainter& painter, const ImageLayer& layer, const QImage& decoded, const QTransform& view,
+                   QSizeF viewSize) const;
+    const QImage& scaledPicture(const QString& asset, const QImage& decoded, QSize size, double ratio) const;
     static void paintRect(QPainter& painter, const RectLayer& layer);
     static void paintText(QPainter& painter, const TextLayer& layer);
     static void paintLine(QPainter& painter, const LineLayer& layer);
@@ -40,6 +60,8 @@ private:
     LayersFunction m_layers;
     std::shared_ptr<const SceneImages> m_images;
     QSizeF m_logicalSize;
+    // By asset; a picture is scaled again only when the view's size in device pixels changes.
+    mutable QHash<QString, ScaledPicture> m_scaled;
 };
 
 }  // namespace corvane

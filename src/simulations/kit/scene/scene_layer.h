@@ -19,6 +19,8 @@ struct ImageLayer {
     double opacity = 1.0;
     // Degrees, clockwise on screen, about the destination's centre.
     double rotation = 0.0;
+
+    bool operator==(const ImageLayer&) const = default;
 };
 
 // A rectangle outline in logical space.
@@ -27,6 +29,8 @@ struct RectLayer {
     QColor color;
     double strokeWidth = 1.0;
     bool filled = false;
+
+    bool operator==(const RectLayer&) const = default;
 };
 
 // One line of bold text centred on `position` (logical space).
@@ -37,6 +41,8 @@ struct TextLayer {
     double size = 12.0;
     QColor color{0xFF1B1B1B};
     bool centred = true;
+
+    bool operator==(const TextLayer&) const = default;
 };
 
 struct LineLayer {
@@ -44,9 +50,12 @@ struct LineLayer {
     QPointF to;
     QColor color;
     double width = 1.0;
+
+    bool operator==(const LineLayer&) const = default;
 };
 
 using SceneLayer = std::variant<ImageLayer, RectLayer, TextLayer, LineLayer>;
+// Two equal lists paint the same pixels: the view repaints only when the list changed.
 using SceneLayers = std::vector<SceneLayer>;
 
 }  // namespace corvane

@@ -12,7 +12,7 @@ SceneView::SceneView(const SimulationModule& module, SimulationModel& model,
                      std::shared_ptr<const SceneImages> images, QWidget* parent)
     : QWidget(parent),
       m_model(model),
-      m_listener(model.addListener([this] { update(); })),
+      m_listener(model.addListener([this] { onModelChanged(); })),
       m_painter([&module, &model] { return module.layers(model); }, std::move(images),
                 QSizeF(module.descriptor().logicalSize.width, module.descriptor().logicalSize.height)) {
     // Every pixel is painted each time, so Qt need not clear the background first.
@@ -25,6 +25,13 @@ SceneView::SceneView(const SimulationModule& module, SimulationModel& model,
 }
 
 SceneView::~SceneView() { m_model.removeListener(m_listener); }
+
+void SceneView::onModelChanged() {
+    SceneLayers layers = m_painter.layers();
+    if (layers == m_shown) return;
+    m_shown = std::move(layers);
+    update();
+}
 
 QRectF SceneView::sceneBox() const {
     const QSizeF logical = m_painter.logicalSize();
@@ -66,7 +73,9 @@ void SceneView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor::fromRgba(groundColor));
     const QRectF box = sceneBox();
     painter.translate(box.topLeft());
-    m_painter.paint(painter, box.size());
+    // A paint the system asked for (shown, uncovered, resized) shows the state as it is now.
+    m_shown = m_painter.layers();
+    m_painter.paint(painter, box.size(), m_shown);
 }
 
 }  // namespace corvane

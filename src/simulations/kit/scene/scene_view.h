@@ -13,8 +13,9 @@ namespace corvane {
 class SimulationModule;
 
 // The scene's part of a simulation window: the picture letterboxed on a dark ground, with
-// the simulation's scene controls placed on it and scaled with it. Repaints whenever the
-// model notifies.
+// the simulation's scene controls placed on it and scaled with it. When the model notifies it
+// repaints only if the scene's layer list changed since the last paint, so a still scene
+// costs nothing per frame.
 class SceneView final : public QWidget {
     Q_OBJECT
 
@@ -41,10 +42,13 @@ protected:
 
 private:
     void placeControls();
+    void onModelChanged();
 
     SimulationModel& m_model;
     SimulationModel::ListenerId m_listener;
     LayeredPainter m_painter;
+    // What the last paint showed (or the next one will).
+    SceneLayers m_shown;
     std::vector<QRectF> m_controlRects;
     std::vector<QWidget*> m_controls;
     bool m_interactive = true;

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""The four simulation windows measured as whole processes, as a learner runs them.
+
+Starts the real `corvane --sim=<id>` under a real X server (Xvfb), drives its block from
+outside like a learner's program (the block is /dev/shm/<name>), and reports for each window:
+  start_ms    exec until the clock runs: a value written into a sensor slot after the model's
+              reset is rewritten by a step (the first frame is painted before the clock starts)
+  idle_cpu    share of one core over the sample, nothing moving (speed 1x)
+  moving_cpu  the same with the device moving (door, cabin, curtain, car), driven from here
+  peak_mib    the process's peak resident memory (VmHWM) at the end
+
+Usage: sim_windows.py <corvane executable> [--seconds 5] [--only garage,room]
+"""
+
+import argparse
+import mmap
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+# Per window: its block, a sensor slot every step rewrites and the value its reset publishes
+# there (None: any value but the marker), and how to keep the device moving: a list of
+# (slot, value) writes, the next one taken every `period` seconds.
+WINDOWS = {
+    "garage": dict(block="torvelgaraj", sensor=18, moves=[(12, 1), (12, 2)], period=2.0),
+    "elevator": dict(block="torvelasansor", sensor=20, moves=[(27, 2), (27, 1)], period=1.5),
+    "room": dict(block="torveloda", sensor=2, moves=[(4, 1), (4, 2)], period=2.0),
+    "self_driving": dict(block="torvelyol", sensor=0, moves=[(181, 1), (181, -1)], period=1.0),
+}
+MARKER = -123456789
+
+
+class Block:
+    def __init__(self, name):
+        self.path = "/dev/shm/" + name
+        self.map = None
+
+    def open(self):
+        if self.map is None and os.path.exists(self.path) and os.path.getsize(self.path) >= 1024:
+            with open(self.path, "r+b") as f:
+                self.map = mmap.mmap(f.fileno(), 1024)
+        return self.map is not None
+
+    def read(self, slot):
+        return struct.unpack_from("<i", self.map, slot * 4)[0]
+
+    def write(self, slot, value):
+        struct.pack_into("<i", self.map, slot * 4, value)
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def peak_mib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return float("nan")
+
+
+def cpu_share(pid, seconds, drive=None):
+    start_ticks, start = cpu_ticks(pid), time.monotonic()
+    while time.monotonic() - start < seconds:
+        if drive:
+            drive()
+        time.sleep(0.02)
+    return (cpu_ticks(pid) - start_ticks) / TICKS / (time.monotonic() - start) * 100.0
+
+
+# Nothing ever writes this slot but the start-up's clearing of the block.
+UNUSED_SLOT = 250
+
+
+def mark_stale_block(block):
+    """A block left by an earlier run keeps its values: mark it, so its clearing shows."""
+    if block.open():
+        block.write(UNUSED_SLOT, MARKER)
+
+
+def wait_for_clock(block, sensor, started, limit=20.0):
+    """Milliseconds from exec until a step rewrites the sensor after a marker was put there."""
+    def check_time(what):
+        if time.monotonic() - started > limit:
+            raise RuntimeError(what)
+
+    while not block.open():
+        check_time("the block never appeared")
+        time.sleep(0.001)
+    # The start-up clears the block, then the model's reset publishes the sensors (each of the
+    # chosen ones is never 0 after a reset); only then can a marker be overwritten by a step.
+    while block.read(UNUSED_SLOT) != 0 or block.read(sensor) == 0:
+        check_time("the model was never reset")
+        time.sleep(0.0005)
+    block.write(sensor, MARKER)
+    while block.read(sensor) == MARKER:
+        check_time("the clock never ran")
+        time.sleep(0.0005)
+    return (time.monotonic() - started) * 1000.0
+
+
+def measure(executable, name, spec, seconds, env):
+    block = Block(spec["block"])
+    mark_stale_block(block)
+    started = time.monotonic()
+    process = subprocess.Popen([executable, f"--sim={name}", "--lang=tr"], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        start_ms = wait_for_clock(block, spec["sensor"], started)
+        time.sleep(1.0)
+        idle = cpu_share(process.pid, seconds)
+        moves, state = spec["moves"], {"next": 0, "at": 0.0}
+
+        def drive():
+            now = time.monotonic()
+            if now >= state["at"]:
+                slot, value = moves[state["next"] % len(moves)]
+                block.write(slot, value)
+                state["next"] += 1
+                state["at"] = now + spec["period"]
+
+        moving = cpu_share(process.pid, seconds, drive)
+        peak = peak_mib(process.pid)
+        for slot, _ in moves:
+            block.write(slot, 0)
+        return dict(start_ms=start_ms, idle_cpu=idle, moving_cpu=moving, peak_mib=peak)
+    finally:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("executable")
+    parser.add_argument("--seconds", type=float, default=5.0)
+    parser.add_argument("--only", default=",".join(WINDOWS))
+    args = parser.parse_args()
+    if not shutil.which("Xvfb"):
+        sys.exit("needs Xvfb")
+
+    with tempfile.TemporaryDirectory() as home:
+        runtime = os.path.join(home, "runtime")
+        os.mkdir(runtime, 0o700)
+        display = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        number = display.stdout.readline().decode().strip()
+        env = dict(os.environ, DISPLAY=":" + number, QT_QPA_PLATFORM="xcb", HOME=home, XDG_RUNTIME_DIR=runtime,
+                   XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"))
+        try:
+            print(f"{'window':<14}{'start_ms':>10}{'idle_cpu_%':>12}{'moving_cpu_%':>14}{'peak_MiB':>10}")
+            for name in args.only.split(","):
+                r = measure(os.path.abspath(args.executable), name, WINDOWS[name], args.seconds, env)
+                print(f"{name:<14}{r['start_ms']:>10.0f}{r['idle_cpu']:>12.1f}{r['moving_cpu']:>14.1f}"
+                      f"{r['peak_mib']:>10.1f}", flush=True)
+        finally:
+            display.terminate()
+            display.wait()
+
+
+if __name__ == "__main__":
+    main()
