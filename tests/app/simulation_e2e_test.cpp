@@ -219,17 +219,20 @@ TEST_F(SimulationProcessTest, ABlockTooSmallIsRefusedWithoutTouchingIt) {
     ::shm_unlink(blockName);
 }
 
-TEST_F(SimulationProcessTest, WithoutASimulationItPrintsItsUsageAndExitsWithTwo) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(CORVANE_EXECUTABLE), {QStringLiteral("--lang=en")});
-    ASSERT_TRUE(process.waitForFinished(waitLimitMs));
-    EXPECT_EQ(process.exitCode(), 2);
-    const QString usage = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_EQ(usage.count(QLatin1Char('\n')), 1) << usage.toStdString();
-    for (const char* word : {"--sim", "--lang", "room", "garage", "elevator", "self_driving"})
-        EXPECT_TRUE(usage.contains(QLatin1String(word))) << word;
-    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+TEST_F(SimulationProcessTest, HelpPrintsTheUsageLineAndExitsWithZero) {
+    for (const char* help : {"--help", "-h"}) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(CORVANE_EXECUTABLE), {QLatin1String(help), QStringLiteral("--sim=garage")});
+        ASSERT_TRUE(process.waitForFinished(waitLimitMs)) << help;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << help;
+        const QString usage = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_TRUE(usage.startsWith(QStringLiteral("usage: corvane "))) << usage.toStdString();
+        for (const char* word : {"--sim", "--lang", "room", "garage", "elevator", "self_driving"})
+            EXPECT_TRUE(usage.contains(QLatin1String(word))) << word;
+        EXPECT_TRUE(process.readAllStandardError().isEmpty()) << "no window toolkit was started";
+    }
 }
 
 // The car, driven by a learner's program written with the learner's own C library.
