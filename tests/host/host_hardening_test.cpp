@@ -23,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,9 +72,13 @@ public:
         remote.sin_family = AF_INET;
         remote.sin_port = htons(port);
         ::inet_pton(AF_INET, "127.0.0.1", &remote.sin_addr);
+        // A host whose listen queue is full lets a handshake wait for the next try, a second
+        // or three later; sends are bounded more tightly.
+        const timeval tenSeconds{10, 0};
+        ::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &tenSeconds, sizeof tenSeconds);
+        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0;
         const timeval twoSeconds{2, 0};
         ::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &twoSeconds, sizeof twoSeconds);
-        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&remote), sizeof remote) == 0;
     }
     ~RawConnection() { ::close(m_socket); }
     RawConnection(const RawConnection&) = delete;
@@ -214,14 +219,19 @@ TEST_F(HostHardeningTest, FailureWhileAnsweringIsABare500) {
     EXPECT_THAT(reply, Not(HasSubstr("EXCEPTION")));
     EXPECT_THAT(reply, Not(HasSubstr("manifest.json")));
     EXPECT_THAT(reply, Not(HasSubstr(CORVANE_HOST_CONTENT)));
-    EXPECT_EQ(reply.substr(reply.find("\r\n\r\n") + 4), "");
+    const std::size_t headEnd = reply.find("\r\n\r\n");
+    ASSERT_NE(headEnd, std::string::npos);
+    EXPECT_EQ(reply.substr(headEnd + 4), "");
 }
 
 // Clients that send a request a byte a second, from `addresses` (one connection each).
 class SlowClients {
 public:
     SlowClients(quint16 port, const std::vector<std::string>& addresses) {
-        for (const std::string& address : addresses) m_connections.push_back(std::make_unique<RawConnection>(port, address.c_str()));
+        for (const std::string& address : addresses) {
+            m_connections.push_back(std::make_unique<RawConnection>(port, address.c_str()));
+            if (!m_connections.back()->connected()) throw std::runtime_error("a slow client could not connect");
+        }
         for (auto& connection : m_connections) connection->send("P");
         m_trickler = std::thread([this] {
             const std::string request = "OST /userapi/getlibs HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\n";
@@ -294,7 +304,11 @@ public:
         m_process.start(QStringLiteral(CORVANE_HOST_EXECUTABLE),
                         QStringList{"--port", "0", "--content", CORVANE_HOST_CONTENT} + arguments);
         m_process.waitForStarted(10000);
-        while (m_process.state() == QProcess::Running && !m_process.canReadLine()) m_process.waitForReadyRead(1000);
+        // At most 10 s: a host that waits for something (a pass phrase on a terminal) fails.
+        for (int second = 0; second < 10 && m_process.state() == QProcess::Running && !m_process.canReadLine();
+             ++second) {
+            m_process.waitForReadyRead(1000);
+        }
         const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
         if (line.startsWith(QStringLiteral("listening on "))) m_baseUrl = QUrl(line.mid(13));
     }
