@@ -177,7 +177,7 @@ On a school network, run it behind a reverse proxy (host/deploy/nginx.conf).
   --per-address N        open connections one client address may hold; more are answered
                          503 (default )" +
            std::to_string(limits.perAddress) + R"(; 0: no limit, for use behind a reverse proxy)
-  --test-api             serve /_test/faults, /_test/reply and /_test/echo
+  --test-api             serve /_test/faults, /_test/reply, /_test/echo and /_test/throw
   -h, --help             this text
 
 Requests: GET, HEAD and POST (DELETE with --test-api); other methods are answered 405. A
