@@ -11,7 +11,7 @@ corvane_packages=(
   clang libclang-rt-dev
   g++-mingw-w64-x86-64 wine64
   fonts-dejavu-core curl
-  xvfb xdotool
+  xvfb xdotool nginx
 )
 
 corvane_install_deps() {

@@ -68,6 +68,14 @@ HostOptions parseHostOptions(int argc, char** argv, std::filesystem::path defaul
             options.content = value();
         } else if (arg == "--key") {
             options.key = value();
+        } else if (arg == "--key-passphrase-file") {
+            options.keyPassphraseFile = value();
+        } else if (arg == "--head-timeout") {
+            options.limits.head = std::chrono::seconds(number(value(), arg, 1, 3600));
+        } else if (arg == "--body-timeout") {
+            options.limits.body = std::chrono::seconds(number(value(), arg, 1, 3600));
+        } else if (arg == "--per-address") {
+            options.limits.perAddress = static_cast<int>(number(value(), arg, 0, 100000));
         } else if (arg == "--tls-cert") {
             options.tlsCertificate = value();
         } else if (arg == "--tls-key") {
@@ -130,6 +138,9 @@ HostOptions parseHostOptions(int argc, char** argv, std::filesystem::path defaul
             throw std::invalid_argument("unknown option: " + std::string(args[i]));
         }
     }
+    if (options.keyPassphraseFile && !options.key) {
+        throw std::invalid_argument("--key-passphrase-file goes with --key");
+    }
     if (options.tlsCertificate.has_value() != options.tlsKey.has_value()) {
         throw std::invalid_argument("--tls-cert and --tls-key go together");
     }
@@ -137,22 +148,42 @@ HostOptions parseHostOptions(int argc, char** argv, std::filesystem::path defaul
 }
 
 std::string hostUsage() {
+    const ConnectionLimits limits;
     return R"(Usage: corvane-host [options]
 
 Serves Corvane's launcher: the signed library manifest, the documents lists, the link
 redirects, the web documents, the library files and the installer, from a content folder.
+On a school network, run it behind a reverse proxy (host/deploy/nginx.conf).
 
   --bind ADDR            address to listen on (default 127.0.0.1)
   --port N               port (default 8765); 0 takes a free port
   --content DIR          content folder (default: the host/content folder of the sources)
-  --key FILE             PEM RSA private key that signs the manifests
+  --key FILE             PEM RSA private key that signs the manifests; without it every
+                         manifest request is answered "o": false (no signing key). Keep it
+                         readable by this host's user alone (chmod 600)
+  --key-passphrase-file FILE
+                         pass phrase of an encrypted --key, from the first line of FILE
+                         (the host never asks on a terminal)
   --tls-cert FILE        PEM certificate (chain) for HTTPS; needs --tls-key
   --tls-key FILE         PEM private key of the certificate
   --public-url URL       address the clients use to reach this host (default: the scheme,
                          address and port it listens on; required with a wildcard --bind)
   --threads N            worker threads (default 32)
-  --test-api             serve /_test/faults, /_test/reply and /_test/echo
+  --head-timeout S       seconds a request's line and headers may take to arrive, counted
+                         from when the connection is ready for it (default )" +
+           std::to_string(limits.head.count()) + R"()
+  --body-timeout S       seconds a request body may take after its headers (default )" +
+           std::to_string(limits.body.count()) + R"()
+  --per-address N        open connections one client address may hold; more are answered
+                         503 (default )" +
+           std::to_string(limits.perAddress) + R"(; 0: no limit, for use behind a reverse proxy)
+  --test-api             serve /_test/faults, /_test/reply, /_test/echo and /_test/throw
   -h, --help             this text
+
+Requests: GET, HEAD and POST (DELETE with --test-api); other methods are answered 405. A
+body must come with a Content-Length of at most 1 MiB and without Transfer-Encoding or
+Content-Encoding (411, 413 and 415 otherwise), and such requests are answered before
+any of their body is read, with the connection closed.
 
 Faults, for testing clients (PATH is a URL path such as /userapi/getlibs, or * for all):
   --delay PATH=MS        wait MS milliseconds before the reply's head

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fault_plan.h"
+#include "guarded_server.h"
 
 namespace corvane::host {
 
@@ -14,11 +15,13 @@ struct HostOptions {
     int port = 8765;  // 0: any free port, printed at start
     std::filesystem::path content;
     std::optional<std::filesystem::path> key;  // RSA private key that signs the manifests
+    std::optional<std::filesystem::path> keyPassphraseFile;  // pass phrase of an encrypted key
     std::optional<std::filesystem::path> tlsCertificate;
     std::optional<std::filesystem::path> tlsKey;
     std::optional<std::string> publicUrl;
     bool testApi = false;
     int threads = 32;
+    ConnectionLimits limits;
     FaultPlan faults;
     bool help = false;
 };

@@ -46,7 +46,8 @@ OrderedJson refusal(const std::string& tr, const std::string& en) {
 // A file the public folder holds, for the installer named by the configuration.
 fs::path publicFile(const fs::path& publicFolder, const std::string& relative) {
     const fs::path file = publicFolder / relative;
-    if (!fs::is_regular_file(file)) throw std::runtime_error("the installer is missing: " + file.string());
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) throw std::runtime_error("the installer is missing: " + file.string());
     return file;
 }
 
@@ -100,7 +101,10 @@ LibraryManifest::LibraryManifest(fs::path contentFolder, fs::path publicFolder,
 
 OrderedJson LibraryManifest::reply(const ManifestRequest& request, const ManifestFaults& faults,
                                    const std::string& publicUrl, std::int64_t now) {
-    if (!m_signer) throw std::runtime_error("no signing key was given (--key)");
+    if (!m_signer) {
+        return refusal("Bu sunucunun imzalama anahtarı yok; kütüphane listesi verilemiyor.",
+                       "This host has no signing key; the library list cannot be given.");
+    }
     if (faults.reject == ManifestFaults::Rejection::withTexts) {
         return refusal("Kütüphane listesi şu anda verilemiyor.", "The library list cannot be given right now.");
     }

@@ -46,11 +46,9 @@ public:
     LibraryManifest(std::filesystem::path contentFolder, std::filesystem::path publicFolder,
                     std::optional<ManifestSigner> signer);
 
-    bool canSign() const { return m_signer.has_value(); }
-
     // The reply object: "o", "timestamp", "message", "enc", "dosya_dizin", "lib_c",
     // "lib_pyth", "setupver", "setupdizin", "setuphash"; or "o": false with "e_tr"/"e_en"
-    // for a request it refuses. `now` is seconds since 1970 UTC; `publicUrl` ends in "/".
+    // for a request it refuses, and for every request when the host has no signing key. `now` is seconds since 1970 UTC; `publicUrl` ends in "/".
     // Throws std::runtime_error when the configuration or the installer cannot be read.
     nlohmann::ordered_json reply(const ManifestRequest& request, const ManifestFaults& faults,
                                  const std::string& publicUrl, std::int64_t now);

@@ -5,15 +5,18 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <exception>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "guarded_server.h"
 #include "host_options.h"
+#include "manifest_signer.h"
+#include "request_log.h"
+#include "request_rules.h"
 #include "routes.h"
 
 #ifndef CORVANE_HOST_DEFAULT_CONTENT
@@ -23,41 +26,6 @@
 namespace {
 
 using namespace corvane::host;
-
-std::string utcNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
-}
-
-// Request targets are outside input: keep the log one line per request, whatever they hold.
-std::string printable(const std::string& text) {
-    std::string result;
-    for (const unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", c);
-            result += escape;
-        } else {
-            result += static_cast<char>(c);
-        }
-    }
-    return result;
-}
-
-void logRequest(const httplib::Request& request, const httplib::Response& response) {
-    static std::mutex mutex;
-    std::string length = response.get_header_value("Content-Length");
-    if (length.empty()) length = response.content_provider_ ? "-" : std::to_string(response.body.size());
-    std::lock_guard lock(mutex);
-    std::fprintf(stderr, "%s %s \"%s %s\" %d %s\n", utcNow().c_str(), request.remote_addr.c_str(),
-                 printable(request.method).c_str(), printable(request.target).c_str(), response.status,
-                 length.c_str());
-    std::fflush(stderr);
-}
 
 bool isWildcard(const std::string& address) {
     return address == "0.0.0.0" || address == "::" || address == "[::]";
@@ -70,9 +38,50 @@ std::string defaultPublicUrl(const HostOptions& options, int port) {
     return scheme + host + ":" + std::to_string(port) + "/";
 }
 
-std::unique_ptr<httplib::Server> makeServer(const HostOptions& options) {
-    if (!options.tlsCertificate) return std::make_unique<httplib::Server>();
-    return std::make_unique<httplib::SSLServer>(options.tlsCertificate->c_str(), options.tlsKey->c_str());
+// The longest request body read (the manifest request is a few dozen bytes).
+constexpr std::size_t payloadLimit = 1024 * 1024;
+
+RequestRules requestRules(const HostOptions& options) {
+    RequestRules rules;
+    rules.methods = {"GET", "HEAD", "POST"};
+    if (options.testApi) rules.methods.push_back("DELETE");
+    rules.payloadLimit = payloadLimit;
+    return rules;
+}
+
+std::optional<TlsFiles> tlsFiles(const HostOptions& options) {
+    if (!options.tlsCertificate) return std::nullopt;
+    return TlsFiles{*options.tlsCertificate, *options.tlsKey};
+}
+
+std::optional<ManifestSigner> loadSigner(const HostOptions& options) {
+    if (!options.key) {
+        std::fprintf(stderr, "corvane-host: no --key given; manifest requests will be answered \"o\": false\n");
+        return std::nullopt;
+    }
+    for (const auto& file : {options.key, options.keyPassphraseFile}) {
+        if (!file) continue;
+        if (const std::optional<std::string> warning = exposureWarning(*file)) {
+            std::fprintf(stderr, "corvane-host: warning: %s\n", warning->c_str());
+        }
+    }
+    return ManifestSigner::fromPemFile(*options.key, options.keyPassphraseFile);
+}
+
+// An exception while answering becomes a bare 500: its text may name files of this machine,
+// which are no business of the client. The host's own log keeps it.
+void answerFailure(const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
+    std::string what = "unknown failure";
+    try {
+        if (failure) std::rethrow_exception(failure);
+    } catch (const std::exception& exception) {
+        what = exception.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "corvane-host: failure while answering \"%s %s\": %s\n", printable(request.method).c_str(),
+                 printable(request.target).c_str(), printable(what).c_str());
+    response = httplib::Response();
+    response.status = 500;
 }
 
 int run(const HostOptions& options) {
@@ -91,29 +100,20 @@ int run(const HostOptions& options) {
     // A broken configuration is reported now, not at the first request.
     ManifestConfig::load(contentFolder.root(), publicFolder.root());
 
-    std::optional<ManifestSigner> signer;
-    if (options.key) {
-        signer = ManifestSigner::fromPemFile(*options.key);
-    } else {
-        std::fprintf(stderr, "corvane-host: no --key given; manifest requests will be refused\n");
-    }
-    LibraryManifest manifest(contentFolder.root(), publicFolder.root(), std::move(signer));
+    LibraryManifest manifest(contentFolder.root(), publicFolder.root(), loadSigner(options));
     FaultState faults(options.faults);
     StopSignal stop;
 
-    std::unique_ptr<httplib::Server> server = makeServer(options);
-    if (!server->is_valid()) {
-        std::fprintf(stderr, "corvane-host: the TLS certificate or key cannot be used\n");
-        return 1;
-    }
+    const RequestRules rules = requestRules(options);
+    std::unique_ptr<httplib::Server> server = makeGuardedServer(options.limits, rules, tlsFiles(options));
     const int threads = options.threads;
     server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     server->set_tcp_nodelay(true);
-    server->set_payload_max_length(1024 * 1024);
+    server->set_payload_max_length(payloadLimit);
     server->set_logger(logRequest);
+    server->set_exception_handler(answerFailure);
 
-    const int port = options.port == 0 ? server->bind_to_any_port(options.bind)
-                                       : (server->bind_to_port(options.bind, options.port) ? options.port : -1);
+    const int port = bindGuardedServer(*server, options.bind, options.port);
     if (port <= 0) {
         std::fprintf(stderr, "corvane-host: cannot listen on %s port %d\n", options.bind.c_str(), options.port);
         return 1;
@@ -129,6 +129,7 @@ int run(const HostOptions& options) {
                         faults,
                         stop,
                         options.publicUrl.value_or(defaultPublicUrl(options, port)),
+                        rules,
                         options.testApi};
     installRoutes(*server, context);
 

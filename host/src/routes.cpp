@@ -41,6 +41,23 @@ void sendError(Response& response, int status) {
     response.set_content(errorPage(status), htmlType);
 }
 
+// A request answered from its head alone; its body is never read, so the connection ends.
+void sendRefusal(Response& response, const Refusal& refusal) {
+    sendError(response, refusal.status);
+    if (!refusal.allow.empty()) response.set_header("Allow", refusal.allow);
+    response.set_header("Connection", "close");
+}
+
+bool isDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
 std::string dumpJson(const OrderedJson& json) {
     return json.dump(-1, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
 }
@@ -84,6 +101,10 @@ public:
     // Runs before any route: refuses traversal in any form, then applies the path's delay and
     // injected status.
     httplib::Server::HandlerResponse beforeRouting(const Request& request, Response& response) {
+        if (const std::optional<Refusal> refusal = m_context.rules.refusalFor(request)) {
+            sendRefusal(response, *refusal);
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (!isSafeRequestPath(request.target, request.path)) {
             sendError(response, 404);
             return httplib::Server::HandlerResponse::Handled;
@@ -103,11 +124,6 @@ public:
     }
 
     void manifest(const Request& request, Response& response) {
-        if (!m_context.manifest.canSign()) {
-            std::fprintf(stderr, "corvane-host: a manifest was asked for, but no signing key was given (--key)\n");
-            sendError(response, 503);
-            return;
-        }
         const ManifestRequest fields{request.get_param_value("kod"), request.get_param_value("urun_id"),
                                      request.get_param_value("surumID")};
         try {
@@ -169,14 +185,14 @@ public:
         const std::string relative = request.path.substr(1);
         std::optional<fs::path> found = libraryFile(relative);
         if (!found) found = m_context.publicFolder.resolve(relative);
-        if (found && fs::is_directory(*found)) {
+        if (found && isDirectory(*found)) {
             if (!request.path.ends_with('/')) {
                 response.set_redirect(m_context.publicUrl + encodeUrlPath(relative) + "/", 301);
                 return;
             }
             found = m_context.publicFolder.resolve(relative + "index.html");
         }
-        if (!found || !fs::is_regular_file(*found)) {
+        if (!found || !isRegularFile(*found)) {
             sendError(response, 404);
             return;
         }
@@ -214,6 +230,11 @@ public:
         };
         server.Get("/_test/echo", echo);
         server.Post("/_test/echo", echo);
+        // A failure while answering, as a file system error names files of this machine.
+        server.Get("/_test/throw", [this](const Request&, Response&) {
+            throw fs::filesystem_error("cannot read", m_context.contentFolder.root() / "manifest.json",
+                                       std::make_error_code(std::errc::permission_denied));
+        });
     }
 
 private:
@@ -226,7 +247,7 @@ private:
             const std::string prefix = config.fileFolder + "/";
             if (config.fileFolder.empty() || !relative.starts_with(prefix)) return std::nullopt;
             const auto found = ContentFolder(config.librarySource).resolve(relative.substr(prefix.size()));
-            return found && fs::is_regular_file(*found) ? found : std::nullopt;
+            return found && isRegularFile(*found) ? found : std::nullopt;
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -281,9 +302,11 @@ void installRoutes(httplib::Server& server, HostContext& context) {
                [routes](const Request& request, Response& response) { routes->link(request, response); });
     if (context.testApi) routes->installTestApi(server);
     server.Get(".*", [routes](const Request& request, Response& response) { routes->file(request, response); });
-    // Unknown addresses and methods get a readable page rather than an empty body.
+    // Unknown addresses and methods get a readable page rather than an empty body. A bare 500
+    // is the answer to a failure while answering, and stays bare.
     server.set_error_handler([](const Request&, Response& response) {
-        if (response.body.empty() && !response.content_provider_ && statusHasBody(response.status)) {
+        if (response.body.empty() && !response.content_provider_ && statusHasBody(response.status) &&
+            response.status != 500) {
             response.set_content(errorPage(response.status), htmlType);
         }
     });

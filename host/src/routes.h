@@ -7,6 +7,7 @@
 #include "content_folder.h"
 #include "fault_plan.h"
 #include "library_manifest.h"
+#include "request_rules.h"
 #include "stop_signal.h"
 
 namespace corvane::host {
@@ -19,6 +20,7 @@ struct HostContext {
     FaultState& faults;
     StopSignal& stop;
     std::string publicUrl;        // the address clients reach this host by, ending in "/"
+    RequestRules rules;           // requests answered from their head alone
     bool testApi = false;         // the /_test/ endpoints for fault injection
 };
 

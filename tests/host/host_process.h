@@ -26,6 +26,7 @@ public:
     const QUrl& baseUrl() const { return m_baseUrl; }
     QUrl url(const QString& path) const { return QUrl(m_baseUrl.toString() + path); }
     Endpoints endpoints() const { return Endpoints(m_baseUrl); }
+    qint64 pid() const { return m_process->processId(); }
 
     // Replaces the host's fault plan (JSON as the test API takes it); empty clears it.
     void setFaults(const QByteArray& json);

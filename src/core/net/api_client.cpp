@@ -19,8 +19,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Bounds the memory a download holds: Qt stops reading the socket while this much is
-// waiting to be taken.
+// Bounds what Qt holds of a reply body that has not been taken yet: it stops reading the
+// socket while this much is waiting.
 constexpr qint64 downloadBufferSize = 256 * 1024;
 
 bool isSuccessStatus(int code) {
@@ -127,6 +127,10 @@ QString formatSeconds(std::chrono::milliseconds duration) {
     return QString::number(static_cast<double>(duration.count()) / 1000.0, 'g', 6);
 }
 
+QString bodyLimitText(qint64 limit) {
+    return QStringLiteral("yanıt gövdesi %1 MiB sınırını aşıyor").arg(limit / (1024 * 1024));
+}
+
 }  // namespace
 
 NetworkException::NetworkException(QString message)
@@ -140,33 +144,6 @@ void ConnectionStatus::set(Value value) {
     if (value == Value::unknown || value == m_value) return;
     m_value = value;
     Q_EMIT changed();
-}
-
-ServerMessage ServerMessage::fromReply(const Json& reply) {
-    return ServerMessage{stringField(reply, "e_tr").value_or(QString()),
-                         stringField(reply, "e_en").value_or(QString())};
-}
-
-const QString& ServerMessage::of(const QString& language) const {
-    return language == QLatin1String("tr") ? tr : en;
-}
-
-bool isServerOk(const Json& value) {
-    if (value.is_boolean()) return value.get<bool>();
-    if (value.is_number_integer()) return value.get<std::int64_t>() == 1;
-    if (value.is_string()) {
-        const QString text = QString::fromStdString(value.get<std::string>());
-        return text == QLatin1String("1") || text.toLower() == QLatin1String("true");
-    }
-    return false;
-}
-
-std::optional<QString> stringField(const Json& reply, std::string_view key) {
-    if (!reply.is_object()) return std::nullopt;
-    const auto it = reply.find(key);
-    if (it == reply.end() || it->is_null()) return std::nullopt;
-    if (it->is_string()) return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
 }
 
 ApiClient::ApiClient(std::chrono::milliseconds timeLimit)
@@ -210,8 +187,22 @@ QCoro::Task<QByteArray> ApiClient::fetchWhole(QUrl url, std::optional<QByteArray
                           QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
         return m_manager->post(request, *form);
     }());
+    // The body is taken piece by piece so that one longer than the limit is refused as soon
+    // as it shows itself (by its declared length or by what came), never held whole.
+    reply->setReadBufferSize(downloadBufferSize);
     Deadline deadline(reply.get(), m_timeLimit);
-    co_await reply.get();
+    QByteArray body;
+    bool tooLarge = false;
+    for (;;) {
+        body += reply->readAll();
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (body.size() > wholeBodyLimit || (declared.isValid() && declared.toLongLong() > wholeBodyLimit)) {
+            tooLarge = true;
+            break;
+        }
+        if (reply->isFinished()) break;
+        co_await NextReplyEvent(reply.get());
+    }
 
     if (deadline.expired()) {
         m_status.set(ConnectionStatus::Value::error);
@@ -222,6 +213,10 @@ QCoro::Task<QByteArray> ApiClient::fetchWhole(QUrl url, std::optional<QByteArray
         m_status.set(ConnectionStatus::Value::error);
         throw NetworkException(httpStatusMessage(*status));
     }
+    if (tooLarge) {
+        m_status.set(ConnectionStatus::Value::error);
+        throw NetworkException(bodyLimitText(wholeBodyLimit));  // the reply is aborted on the way out
+    }
     // No status: the connection itself failed. An error after a good status: a reset cut the
     // body short, which is a failure too.
     if (reply->error() != QNetworkReply::NoError || !status) {
@@ -229,7 +224,7 @@ QCoro::Task<QByteArray> ApiClient::fetchWhole(QUrl url, std::optional<QByteArray
         throw NetworkException(reply->errorString());
     }
     m_status.set(ConnectionStatus::Value::ok);
-    co_return reply->readAll();
+    co_return body;
 }
 
 QCoro::Task<QString> ApiClient::postForm(QUrl url, FormFields fields) {
@@ -240,9 +235,9 @@ QCoro::Task<QString> ApiClient::postForm(QUrl url, FormFields fields) {
 
 QCoro::Task<Json> ApiClient::postJson(QUrl url, FormFields fields) {
     const QString text = co_await postForm(std::move(url), std::move(fields));
-    Json reply = Json::parse(text.toStdString(), nullptr, /*allow_exceptions=*/false);
-    if (!reply.is_object()) throw NetworkException(QStringLiteral("JSON bekleniyordu"));
-    co_return reply;
+    std::optional<Json> reply = parseReplyObject(text.toStdString());
+    if (!reply) throw NetworkException(QStringLiteral("JSON bekleniyordu"));
+    co_return std::move(*reply);
 }
 
 QCoro::Task<QByteArray> ApiClient::getBytes(QUrl url) {

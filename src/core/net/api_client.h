@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "core/config/form_encoding.h"
+#include "core/net/server_reply.h"
 
 class QNetworkAccessManager;
 class QNetworkRequest;
@@ -58,25 +59,6 @@ private:
     Value m_value = Value::unknown;
 };
 
-// A refusal text of the service host in both languages (never absent: missing is empty).
-struct ServerMessage {
-    QString tr;
-    QString en;
-
-    // From the reply keys "e_tr" and "e_en".
-    static ServerMessage fromReply(const nlohmann::ordered_json& reply);
-    // The Turkish text for the language code "tr", the English one for any other code.
-    const QString& of(const QString& language) const;
-};
-
-// Whether a reply's success flag means success: true, 1, "1", or a text equal to "true" when
-// lower-cased. Everything else, null (an absent key) included, is false.
-bool isServerOk(const nlohmann::ordered_json& value);
-
-// One field of a reply as text: absent when `reply` is not an object, lacks the key or holds
-// null there; a text unchanged; any other value in its JSON text form (7, true, 1.5).
-std::optional<QString> stringField(const nlohmann::ordered_json& reply, std::string_view key);
-
 // Receives one body chunk, the count of body bytes received so far including it, and the
 // total length the reply declared (absent when it declared none). Throwing cancels the
 // download.
@@ -94,14 +76,19 @@ public:
     ApiClient(const ApiClient&) = delete;
     ApiClient& operator=(const ApiClient&) = delete;
 
+    // The most a form, JSON or getBytes reply body may hold; a longer one fails with a
+    // NetworkException as soon as it is seen. Downloads are streamed and have no limit.
+    static constexpr qint64 wholeBodyLimit = 16 * 1024 * 1024;
+
     ConnectionStatus& status() { return m_status; }
 
     // POST of `fields` as an HTML form; the reply body decoded as UTF-8 (malformed bytes
-    // become U+FFFD). A time limit fails with "zaman aşımı".
+    // become U+FFFD). A time limit fails with "zaman aşımı"; a body past wholeBodyLimit fails.
     QCoro::Task<QString> postForm(QUrl url, FormFields fields);
-    // postForm whose reply must be a JSON object, else "JSON bekleniyordu".
+    // postForm whose reply must be a JSON object nested at most replyDepthLimit deep, else
+    // "JSON bekleniyordu".
     QCoro::Task<nlohmann::ordered_json> postJson(QUrl url, FormFields fields);
-    // GET of a whole body.
+    // GET of a whole body of at most wholeBodyLimit bytes.
     QCoro::Task<QByteArray> getBytes(QUrl url);
     // GET whose body is handed to `onChunk` piece by piece and never held whole.
     QCoro::Task<void> download(QUrl url, ChunkCallback onChunk);

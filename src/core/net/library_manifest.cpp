@@ -1,16 +1,18 @@
 #include "core/net/library_manifest.h"
 
-#include "core/net/api_client.h"
+#include "core/net/server_reply.h"
 
 namespace corvane {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A list element in its text form: a text unchanged, anything else as JSON writes it
-// (7, true, null).
+// A list element in its text form: a text unchanged, a number, boolean or null as JSON
+// writes it (7, true, null). A nested array or object names no file and gives the empty
+// text, which drops it: it is never written out.
 QString elementText(const Json& element) {
     if (element.is_string()) return QString::fromStdString(element.get<std::string>());
+    if (element.is_structured()) return QString();
     return QString::fromStdString(element.dump());
 }
 

@@ -27,7 +27,7 @@ struct LibraryManifest {
     // The file lists and folder of a reply whose signature has been checked, with the
     // installer texts given (they are the signed ones). A list key holding an object gives
     // its values in order, an array its elements; anything else gives no files. Elements
-    // are taken in their text form and empty ones are dropped.
+    // are taken in their text form; empty ones, and nested arrays and objects, are dropped.
     static LibraryManifest fromReply(const nlohmann::ordered_json& reply, QString setupVersion,
                                      QString setupUrl, QString setupHash);
 

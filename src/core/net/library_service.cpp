@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/config/manifest_public_key.h"
+#include "core/net/manifest_acceptance.h"
 #include "core/net/secure_random.h"
 
 namespace corvane {
@@ -18,57 +19,30 @@ using Json = nlohmann::ordered_json;
 // Request codes have exactly eight digits and never start with 0.
 constexpr std::uint64_t requestCodeBase = 10'000'000;
 constexpr std::uint64_t requestCodeRange = 90'000'000;
-// The product number of the launcher, sent with every request and signed back.
-const QString productNumber = QStringLiteral("1");
-// How far the host's clock may be from ours, inclusive. Bounds how long a captured reply
-// could be replayed, while tolerating ordinary clock drift.
-constexpr std::int64_t clockToleranceSeconds = 60;
-
 const QString invalidPathReason = QStringLiteral("geçersiz yol");
-
-// A signed 64-bit integer written in decimal, or in hexadecimal after "0x", with an optional
-// sign and white space around it. Anything else, or a value beyond 64 bits, gives nothing.
-std::optional<std::int64_t> parseInteger(const QString& text) {
-    const QString trimmed = text.trimmed();
-    qsizetype at = 0;
-    bool negative = false;
-    if (at < trimmed.size() && (trimmed[at] == QLatin1Char('+') || trimmed[at] == QLatin1Char('-'))) {
-        negative = trimmed[at] == QLatin1Char('-');
-        ++at;
-    }
-    std::uint64_t base = 10;
-    if (at + 1 < trimmed.size() && trimmed[at] == QLatin1Char('0') &&
-        (trimmed[at + 1] == QLatin1Char('x') || trimmed[at + 1] == QLatin1Char('X'))) {
-        base = 16;
-        at += 2;
-    }
-    if (at == trimmed.size()) return std::nullopt;
-    // The magnitude may reach 2^63 only for the most negative value.
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
-    std::uint64_t magnitude = 0;
-    for (; at < trimmed.size(); ++at) {
-        const char16_t c = trimmed[at].unicode();
-        std::uint64_t digit = base;
-        if (c >= u'0' && c <= u'9') digit = c - u'0';
-        else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
-        if (digit >= base) return std::nullopt;
-        if (magnitude > (limit - digit) / base) return std::nullopt;
-        magnitude = magnitude * base + digit;
-    }
-    if (!negative) return static_cast<std::int64_t>(magnitude);
-    return magnitude == (std::uint64_t{1} << 63) ? INT64_MIN : -static_cast<std::int64_t>(magnitude);
-}
-
-std::int64_t secondsSinceEpoch(std::chrono::system_clock::time_point time) {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(time.time_since_epoch()).count() / 1'000'000;
-}
 
 QString fileSystemFailure(const QString& what, const QString& path, const QString& detail = {}) {
     QString text = QStringLiteral("FileSystemException: ") + what + QStringLiteral(": ") + QDir::toNativeSeparators(path);
     if (!detail.isEmpty()) text += QStringLiteral(" (") + detail + QLatin1Char(')');
     return text;
+}
+
+// Whether any existing part of `target` below `root` (the folder itself not included) is a
+// symbolic link or, on Windows, a junction. Creating folders and writing files follow such
+// links, so a link inside the learner's folder would carry the write to wherever it points.
+// Both paths are absolute and normalised, `target` strictly inside `root`.
+bool leadsThroughLink(const QString& root, const QString& target) {
+    const QString base = QDir::fromNativeSeparators(root);
+    const QStringList segments =
+        QDir(base).relativeFilePath(QDir::fromNativeSeparators(target)).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path = base;
+    for (const QString& segment : segments) {
+        path += QLatin1Char('/') + segment;
+        const QFileInfo info(path);
+        if (info.isSymbolicLink() || info.isJunction()) return true;
+        if (!info.exists()) return false;  // nothing below a missing part exists either
+    }
+    return false;
 }
 
 // Creates the file's folder with its ancestors and writes the bytes through a temporary
@@ -117,7 +91,7 @@ QCoro::Task<LibraryManifest> LibraryService::fetchManifest() {
     // Built before the co_await: GCC 12 miscompiles braced lists inside coroutine awaits.
     FormFields fields;
     fields.emplace_back(QStringLiteral("kod"), code);
-    fields.emplace_back(QStringLiteral("urun_id"), productNumber);
+    fields.emplace_back(QStringLiteral("urun_id"), QString::fromLatin1(manifestProductNumber));
     fields.emplace_back(QStringLiteral("surumID"), QString::fromLatin1(cpu_arch::surumID(arch)));
     Json reply;
     try {
@@ -129,31 +103,7 @@ QCoro::Task<LibraryManifest> LibraryService::fetchManifest() {
 }
 
 LibraryManifest LibraryService::acceptReply(const Json& reply, const QString& code) const {
-    const auto success = reply.find("o");
-    if (success == reply.end() || !isServerOk(*success)) {
-        throw ManifestException(ManifestError::rejected, ServerMessage::fromReply(reply));
-    }
-
-    const QString timestamp = stringField(reply, "timestamp").value_or(QString());
-    const std::optional<std::int64_t> sent = parseInteger(timestamp);
-    if (!sent) throw ManifestException(ManifestError::clock);
-    const std::int64_t now = secondsSinceEpoch(m_clock());
-    if (*sent < now - clockToleranceSeconds || *sent > now + clockToleranceSeconds) {
-        throw ManifestException(ManifestError::clock);
-    }
-
-    QString setupVersion = stringField(reply, "setupver").value_or(QString());
-    QString setupUrl = stringField(reply, "setupdizin").value_or(QString());
-    QString setupHash = stringField(reply, "setuphash").value_or(QString());
-    // The timestamp exactly as received: the host signed its text, not our reading of it.
-    const QString message = signedMessage(code, setupHash, setupUrl, setupVersion, timestamp);
-    if (stringField(reply, "message").value_or(QString()) != message) {
-        throw ManifestException(ManifestError::mismatch);
-    }
-    const std::string signature = stringField(reply, "enc").value_or(QString()).toStdString();
-    if (!m_verifier.verify(message.toStdString(), signature)) throw ManifestException(ManifestError::signature);
-
-    return LibraryManifest::fromReply(reply, std::move(setupVersion), std::move(setupUrl), std::move(setupHash));
+    return acceptManifestReply(reply, code, m_verifier, m_clock());
 }
 
 QCoro::Task<DownloadReport> LibraryService::download(LibraryManifest manifest, LibraryLanguages languages,
@@ -177,6 +127,12 @@ QCoro::Task<DownloadReport> LibraryService::download(LibraryManifest manifest, L
             report.recordFailure(file, failure.toString());
             continue;
         }
+        // Checked just before writing, the latest moment this loop has: a link planted while
+        // the file was on its way is refused too.
+        if (leadsThroughLink(root, *target)) {
+            report.recordFailure(file, invalidPathReason);
+            continue;
+        }
         if (const std::optional<QString> failure = writeFile(*target, bytes)) {
             report.recordFailure(file, *failure);
             continue;
@@ -189,9 +145,7 @@ QCoro::Task<DownloadReport> LibraryService::download(LibraryManifest manifest, L
 
 QString LibraryService::signedMessage(const QString& code, const QString& setupHash, const QString& setupUrl,
                                       const QString& setupVersion, const QString& timestamp) {
-    const QChar colon = QLatin1Char(':');
-    return code + colon + timestamp + colon + productNumber + colon + setupVersion + colon + setupUrl + colon +
-           setupHash;
+    return signedManifestMessage(code, setupHash, setupUrl, setupVersion, timestamp);
 }
 
 std::optional<QString> LibraryService::safeJoin(const QString& root, const QString& relative, PathStyle style) {

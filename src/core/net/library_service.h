@@ -60,7 +60,9 @@ public:
 
     // Writes the files of the chosen languages under `folder`, one at a time, in list order.
     // Never fails for one file's sake: each failure is recorded in the report with its
-    // reason ("geçersiz yol", "NetworkException: HTTP 404", a file system failure).
+    // reason ("geçersiz yol", "NetworkException: HTTP 404", a file system failure). A path
+    // that passes through a symbolic link or junction inside the folder counts as one that
+    // leaves it ("geçersiz yol"): nothing is written through a link.
     QCoro::Task<DownloadReport> download(LibraryManifest manifest, LibraryLanguages languages, QString folder,
                                          DownloadProgress onProgress);
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/net/api_client.h"
+#include "core/net/server_reply.h"
 
 namespace corvane {
 

@@ -1,0 +1,128 @@
+// libFuzzer target for the launcher's handling of a service host reply: the body of a JSON
+// reply as postJson reads it (UTF-8 decoded, then parsed with its nesting limited) and the
+// acceptance of a manifest reply. The first byte chooses how the rest is used:
+//   0: the rest is a reply body, checked as it comes;
+//   1: the rest is a reply body whose manifest fields this run completes with a fresh
+//      timestamp, the message built from it and a real signature, so the checks after the
+//      signature (the file lists) are reached too.
+// Whatever the bytes, the only failures allowed are a body that is not a JSON object and a
+// ManifestException; a reply completed with a real signature must be accepted.
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <QString>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/net/manifest_acceptance.h"
+#include "core/net/manifest_exception.h"
+#include "core/net/server_reply.h"
+#include "core/net/signature_verifier.h"
+
+namespace {
+
+using corvane::SignatureVerifier;
+using Json = nlohmann::ordered_json;
+
+const QString requestCode = QStringLiteral("12345678");
+
+// A key of this run, playing the host's signing key.
+struct HostKey {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{EVP_RSA_gen(2048), EVP_PKEY_free};
+
+    std::string publicPem() const {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+        PEM_write_bio_PUBKEY(bio.get(), key.get());
+        char* data = nullptr;
+        const long size = BIO_get_mem_data(bio.get(), &data);
+        return std::string(data, static_cast<std::size_t>(size));
+    }
+
+    std::string signBase64(std::string_view message) const {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+        std::size_t size = 0;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
+        EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get());
+        EVP_DigestSign(context.get(), nullptr, &size, bytes, message.size());
+        std::string signature(size, '\0');
+        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes, message.size());
+        std::string encoded(4 * ((size + 2) / 3) + 1, '\0');
+        const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                           reinterpret_cast<const unsigned char*>(signature.data()),
+                                           static_cast<int>(size));
+        encoded.resize(static_cast<std::size_t>(length));
+        return encoded;
+    }
+};
+
+const HostKey* hostKey = nullptr;
+const SignatureVerifier* verifier = nullptr;
+
+// postJson's reading of a reply body: any bytes, decoded as UTF-8 with replacements.
+std::optional<Json> replyObject(std::string_view body) {
+    const QString text = QString::fromUtf8(body.data(), static_cast<qsizetype>(body.size()));
+    return corvane::parseReplyObject(text.toStdString());
+}
+
+// Reads what a screen would read from any reply: the success flag, the refusal texts and
+// every field as text. None of it may fail.
+void readLikeTheScreens(const Json& reply) {
+    corvane::isServerOk(reply.contains("o") ? reply.at("o") : Json());
+    corvane::ServerMessage::fromReply(reply);
+    for (const auto& [key, value] : reply.items()) corvane::stringField(reply, key);
+}
+
+void acceptAsItComes(const Json& reply) {
+    try {
+        corvane::acceptManifestReply(reply, requestCode, *verifier, std::chrono::system_clock::now());
+    } catch (const corvane::ManifestException&) {
+    }
+}
+
+// The reply with "o", "timestamp", "message" and "enc" set as an honest host sets them for
+// the installer fields the reply holds; it must then be accepted.
+void acceptCompleted(Json reply) {
+    const auto now = std::chrono::system_clock::now();
+    const QString timestamp =
+        QString::number(std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count());
+    const auto text = [&](const char* key) { return corvane::stringField(reply, key).value_or(QString()); };
+    const QString message =
+        corvane::signedManifestMessage(requestCode, text("setuphash"), text("setupdizin"), text("setupver"), timestamp);
+    reply["o"] = 1;
+    reply["timestamp"] = timestamp.toStdString();
+    reply["message"] = message.toStdString();
+    reply["enc"] = hostKey->signBase64(message.toStdString());
+    const corvane::LibraryManifest manifest = corvane::acceptManifestReply(reply, requestCode, *verifier, now);
+    for (const QString& file : manifest.cppFiles + manifest.pythonFiles) {
+        if (file.isEmpty()) std::abort();  // empty names are dropped
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    hostKey = new HostKey();
+    verifier = new SignatureVerifier(SignatureVerifier::fromPem(hostKey->publicPem()));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::optional<Json> reply = replyObject(body);
+    if (!reply) return 0;
+    if (!reply->is_object()) std::abort();
+    readLikeTheScreens(*reply);
+    if (data[0] % 2 == 0) {
+        acceptAsItComes(*reply);
+    } else {
+        acceptCompleted(*reply);
+    }
+    return 0;
+}
