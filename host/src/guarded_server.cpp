@@ -30,6 +30,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Set by answeredBeforeBody() on the worker thread that serves the request, read and cleared
+// by that thread's connection loop once the request is answered.
+thread_local bool bodyLeftUnread = false;
+
 // How often a connection waiting for its next request looks whether the host is stopping.
 constexpr auto stopCheckInterval = std::chrono::milliseconds(250);
 // After a refused request the client may still be sending its body; reading (and dropping) it
@@ -344,9 +348,11 @@ private:
                 refused = m_rules.refusalFor(request).has_value();
                 stream.setReadDeadline(Clock::now() + m_limits.body);
             });
-            // A head the library could not read, a refusal and a deadline all leave bytes of
-            // this request unread, which must never be taken for the next one.
-            if (!headRead || refused || stream.deadlinePassed()) return true;
+            // A head the library could not read, a refusal, an answer given before the body and
+            // a deadline all leave bytes of this request unread, which must never be taken for
+            // the next one.
+            const bool unreadBody = std::exchange(bodyLeftUnread, false);
+            if (!headRead || refused || unreadBody || stream.deadlinePassed()) return true;
             if (!answered || connectionClosed || lastOne) return false;
         }
         return false;
@@ -434,5 +440,7 @@ int bindGuardedServer(httplib::Server& server, const std::string& address, int p
     }
     return bound;
 }
+
+void answeredBeforeBody() { bodyLeftUnread = true; }
 
 }  // namespace corvane::host

@@ -43,4 +43,9 @@ std::unique_ptr<httplib::Server> makeGuardedServer(const ConnectionLimits& limit
 // listen queue long enough for many clients connecting at once; the port, or -1.
 int bindGuardedServer(httplib::Server& server, const std::string& address, int port);
 
+// Called by a handler that answers a request before its body was read (a route refused
+// early, an injected fault). The connection then ends after the answer, draining what the
+// client still sends, so the unread body is never taken for the next request's head.
+void answeredBeforeBody();
+
 }  // namespace corvane::host

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "guarded_server.h"
 #include "reply_body.h"
 
 namespace corvane::host {
@@ -101,6 +102,20 @@ public:
     // Runs before any route: refuses traversal in any form, then applies the path's delay and
     // injected status.
     httplib::Server::HandlerResponse beforeRouting(const Request& request, Response& response) {
+        const httplib::Server::HandlerResponse handled = answerBeforeRouting(request, response);
+        // These answers come before the library reads the body: the connection must not go on.
+        if (handled == httplib::Server::HandlerResponse::Handled && hasBody(request)) {
+            response.set_header("Connection", "close");
+            answeredBeforeBody();
+        }
+        return handled;
+    }
+
+    static bool hasBody(const Request& request) {
+        return request.has_header("Transfer-Encoding") || request.get_header_value<uint64_t>("Content-Length") > 0;
+    }
+
+    httplib::Server::HandlerResponse answerBeforeRouting(const Request& request, Response& response) {
         if (const std::optional<Refusal> refusal = m_context.rules.refusalFor(request)) {
             sendRefusal(response, *refusal);
             return httplib::Server::HandlerResponse::Handled;
