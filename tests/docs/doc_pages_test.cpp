@@ -129,6 +129,20 @@ TEST(DocPages, ChangingAMeaningChangesTheTable) {
     EXPECT_EQ(docs::renderPage(docs::renderPage(page)), docs::renderPage(page));
 }
 
+TEST(SlotDescriptions, FindSlotCoversRunsAndLeavesUnusedSlotsOut) {
+    const auto* elevator = findSlotDescription("elevator");
+    const auto* car = findSlotDescription("self_driving");
+    const auto* room = findSlotDescription("room");
+    ASSERT_TRUE(elevator && car && room);
+    EXPECT_EQ(slots::findSlot(*elevator, 28)->name, "ELEVATOR_ERROR_SIGNAL");
+    EXPECT_EQ(slots::findSlot(*elevator, 28)->writer, slots::Writer::simulation);
+    EXPECT_EQ(slots::findSlot(*car, 100)->name, "SELF_DRIVING_LIDAR");
+    EXPECT_EQ(slots::findSlot(*car, 181)->name, "SELF_DRIVING_DRIVE");
+    EXPECT_EQ(slots::findSlot(*room, 5), nullptr);
+    EXPECT_EQ(slots::findSlot(*elevator, 39), nullptr);
+    EXPECT_EQ(slots::findSlot(*elevator, -1), nullptr);
+}
+
 TEST(DocPages, FactsAreWrittenInEachLanguagesWay) {
     EXPECT_EQ(docs::formatFact({"x", 4.7, 1}, "tr"), "4,7");
     EXPECT_EQ(docs::formatFact({"x", 4.7, 1}, "en"), "4.7");

@@ -71,6 +71,15 @@ struct Description {
     std::span<const Fact> facts;
 };
 
+// The description of one slot number (a run describes each of its slots); nullptr for a slot the
+// simulation does not use. The slot inspector looks its names and writers up this way.
+constexpr const Slot* findSlot(const Description& description, int number) {
+    for (const Slot& slot : description.slots) {
+        if (number >= slot.number && number < slot.number + slot.count) return &slot;
+    }
+    return nullptr;
+}
+
 // The writer's words for the slot tables and the inspector.
 constexpr Text writerText(Writer writer) {
     switch (writer) {
