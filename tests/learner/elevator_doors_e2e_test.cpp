@@ -53,6 +53,11 @@ protected:
         window.start(corvane, {QStringLiteral("--sim=elevator"), QStringLiteral("--lang=en")});
         ASSERT_TRUE(window.waitForStarted());
         ASSERT_TRUE(waitFor([&] { return block->read(floor3CabinHere) == 1; }, 60'000)) << "the window did not start";
+        // The block is reset before the pictures are decoded; a learner starts a program once the
+        // window is there and stepping: it rewrites a sensor slot on every step.
+        block->write(floor1CabinHere, -1);
+        ASSERT_TRUE(waitFor([&] { return block->read(floor1CabinHere) == 0; }, 60'000)) << "the window does not step";
+        QTest::qWait(1'000);
     }
 
     void startProgram(const QString& executable, const QStringList& arguments, const QString& folder) {
