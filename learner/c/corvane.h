@@ -28,8 +28,21 @@
  * EN: So that shm_open, ftruncate and nanosleep are visible in strict C modes (-std=c99) too;
  *     for that, include corvane.h before any other header. */
 #if !defined(_WIN32) && !defined(_POSIX_C_SOURCE) && !defined(_GNU_SOURCE)
+#if defined(_FEATURES_H)
+/* TR: Başka bir sistem başlığı zaten geldi ve katı C modu POSIX işlevlerini gizledi; burada
+ *     durmazsak derleyici shm_open için anlaşılmaz hatalar verir.
+ * EN: Another system header came first and the strict C mode hid the POSIX functions; without
+ *     stopping here the compiler gives puzzling errors about shm_open. */
+#error "corvane.h: -std=c99 gibi katı bir C modunda #include \"corvane.h\" satırını öbür #include satırlarının hepsinden önce yazın. / In a strict C mode such as -std=c99, put #include \"corvane.h\" before every other #include line."
+#define corvane_wrong_order 1
+#else
 #define _POSIX_C_SOURCE 200809L
 #endif
+#endif
+
+/* TR: Sıra yanlışsa başlığın geri kalanı atlanır: yalnızca yukarıdaki ileti görünsün.
+ * EN: With the order wrong the rest of the header is skipped, so only the message above shows. */
+#ifndef corvane_wrong_order
 
 #include <stddef.h>
 #include <stdint.h>
@@ -311,7 +324,29 @@ static inline int elevator_floor_slot(int floor, int floor1_slot) {
 static inline void corvane_sleep(int milliseconds) {
     if (milliseconds <= 0) return;
 #ifdef _WIN32
-    Sleep((DWORD)milliseconds);
+    {
+        /* TR: Sleep(1) çoğu bilgisayarda sistem saatinin bir tıkı kadar, 16 ms'ye dek bekler; bu,
+         *     16 ms'de bir adım atan bir simülasyona yetişmek için çok uzun. Yüksek çözünürlüklü
+         *     bir zamanlayıcı (Windows 10 1803 ve sonrası) istenen süre kadar bekler; yoksa Sleep.
+         * EN: Sleep(1) waits a whole tick of the system clock, up to 16 ms, on most machines: too
+         *     long to keep up with a simulation that steps every 16 ms. A high-resolution timer
+         *     (Windows 10 1803 and later) waits about the time asked; without one, Sleep. */
+        typedef HANDLE(WINAPI * create_timer_function)(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD);
+        const DWORD high_resolution = 0x00000002; /* CREATE_WAITABLE_TIMER_HIGH_RESOLUTION */
+        HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+        create_timer_function create_timer =
+            kernel != NULL ? (create_timer_function)(void (*)(void))GetProcAddress(kernel, "CreateWaitableTimerExW")
+                           : NULL;
+        HANDLE timer = create_timer != NULL ? create_timer(NULL, NULL, high_resolution, TIMER_ALL_ACCESS) : NULL;
+        LARGE_INTEGER due;
+        due.QuadPart = -10000LL * milliseconds; /* TR: 100 ns birimi, eksi: şimdiden  EN: 100 ns units, negative: from now */
+        if (timer != NULL && SetWaitableTimer(timer, &due, 0, NULL, NULL, FALSE)) {
+            WaitForSingleObject(timer, INFINITE);
+        } else {
+            Sleep((DWORD)milliseconds);
+        }
+        if (timer != NULL) CloseHandle(timer);
+    }
 #else
     {
         struct timespec wait;
@@ -341,5 +376,7 @@ static inline void corvane_close(corvane_sim *sim) {
 #ifdef __cplusplus
 }
 #endif
+
+#endif /* corvane_wrong_order */
 
 #endif /* CORVANE_H */

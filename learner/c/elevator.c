@@ -15,6 +15,13 @@
 
 #include <stdio.h>
 
+/* TR: Kabin ya da bir kapı hareket ederken her milisaniyede bir bakılır: asansör her 16 ms'de
+ *     bir adım atar ve bir motor, ucuna vardığı adımdan sonraki adımdan önce durmazsa hata
+ *     sinyali başlar. Beklerken 10 ms'de bir bakmak yeter.
+ * EN: While the cabin or a door moves the program looks every millisecond: the elevator takes a
+ *     step every 16 ms, and a motor not stopped before the step after the one that reached its
+ *     end starts the error signal. While waiting, a look every 10 ms is enough. */
+#define FAST_POLL_MS 1
 #define POLL_MS 10
 #define DOOR_WAIT_MS 2000
 
@@ -96,6 +103,12 @@ int main(void) {
     int command = ELEVATOR_CABIN_STOP;
     int waited = 0;
 
+#ifdef _WIN32
+    /* TR: Windows konsolu Türkçe harfleri doğru göstersin (UTF-8).
+     * EN: So the Windows console shows the Turkish letters correctly (UTF-8). */
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+
     if (elevator == NULL) {
         fprintf(stderr, "Asansör bloğu açılamadı. / The elevator block could not be opened.\n");
         return 1;
@@ -159,6 +172,6 @@ int main(void) {
             }
             break;
         }
-        corvane_sleep(POLL_MS);
+        corvane_sleep(state == IDLE || state == WAITING ? POLL_MS : FAST_POLL_MS);
     }
 }

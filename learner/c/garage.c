@@ -45,6 +45,12 @@ int main(void) {
     int wrong_blinks = 0;  /* TR: yanlış şifre için kalan yanıp sönmeler  EN: blinks left for a wrong code */
     int elapsed = 0;
 
+#ifdef _WIN32
+    /* TR: Windows konsolu Türkçe harfleri doğru göstersin (UTF-8).
+     * EN: So the Windows console shows the Turkish letters correctly (UTF-8). */
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+
     if (garage == NULL) {
         fprintf(stderr, "Garaj bloğu açılamadı. / The garage block could not be opened.\n");
         return 1;

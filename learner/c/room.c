@@ -25,6 +25,12 @@ int main(void) {
     corvane_sim *room = corvane_open(ROOM_BLOCK);
     int day = -1; /* TR: henüz bilinmiyor  EN: not known yet */
 
+#ifdef _WIN32
+    /* TR: Windows konsolu Türkçe harfleri doğru göstersin (UTF-8).
+     * EN: So the Windows console shows the Turkish letters correctly (UTF-8). */
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+
     if (room == NULL) {
         fprintf(stderr, "Oda bloğu açılamadı. / The room block could not be opened.\n");
         return 1;

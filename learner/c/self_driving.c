@@ -67,6 +67,12 @@ int main(void) {
     corvane_sim *car = corvane_open(SELF_DRIVING_BLOCK);
     int backing_up = 0;
 
+#ifdef _WIN32
+    /* TR: Windows konsolu Türkçe harfleri doğru göstersin (UTF-8).
+     * EN: So the Windows console shows the Turkish letters correctly (UTF-8). */
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+
     if (car == NULL) {
         fprintf(stderr, "Araç bloğu açılamadı. / The car's block could not be opened.\n");
         return 1;

@@ -9,15 +9,21 @@ EN: Every simulation window uses a shared memory block of 256 cells (each a sign
     commands for motors and lamps. Uses nothing but Python's own library (Python 3.8+).
 
     import corvane
-    garaj = corvane.open(corvane.GARAGE_BLOCK)
-    garaj.write(corvane.GARAGE_DOOR_MOTOR, corvane.GARAGE_DOOR_OPEN)
-    while garaj.read(corvane.GARAGE_DOOR_CLOSED_PERCENT) > 0:
-        corvane.sleep(50)
-    garaj.close()
+    with corvane.open(corvane.GARAGE_BLOCK) as garaj:
+        garaj.write(corvane.GARAGE_DOOR_MOTOR, corvane.GARAGE_DOOR_OPEN)
+        while garaj.read(corvane.GARAGE_DOOR_CLOSED_PERCENT) > 0:
+            corvane.sleep(50)
+
+TR: "from corvane import *" Python'un kendi open işlevini gizlemez; bloğu corvane.open ile açın.
+    close() unutulsa da program bitince blok sessizce bırakılır.
+EN: "from corvane import *" does not hide Python's own open; open a block with corvane.open.
+    Even when close() is forgotten, the block is let go quietly when the program ends.
 """
 
+import atexit
 import sys
 import time
+import weakref
 
 if sys.version_info < (3, 8):
     raise ImportError("corvane, Python 3.8 ya da daha yenisini ister. / corvane needs Python 3.8 or newer.")
@@ -146,6 +152,18 @@ SELF_DRIVING_STEERING_MAX = 60
 SELF_DRIVING_COLLISION = 183         # TR: çarpışma durdurdu, 1            EN: the collision guard stopped it, 1
 
 
+# TR: "from corvane import *" ile gelen adlar: sabitler, Simulation, sleep ve
+#     elevator_floor_slot; open değil, Python'un kendi open işlevi gizlenmesin diye.
+# EN: The names "from corvane import *" brings: the constants, Simulation, sleep and
+#     elevator_floor_slot; not open, so Python's own open stays as it is.
+__all__ = [name for name in dir() if name.isupper() and not name.startswith("_")] + [
+    "Simulation", "sleep", "elevator_floor_slot"]
+
+# TR: Açık bloklar; program bitince hâlâ açık olanlar kapatılır.
+# EN: The open blocks; those still open when the program ends are closed then.
+_open_simulations = weakref.WeakSet()
+
+
 class Simulation:
     """TR: Açık bir blok. Hücre numaraları 0..255'tir.
     EN: An open block. Cell numbers are 0..255."""
@@ -157,6 +175,7 @@ class Simulation:
         # EN: Each cell is accessed with one aligned 32-bit read or write; the simulation
         #     accesses them the same way, so no value is ever read half-written.
         self._cells = memory.buf.cast("i")
+        _open_simulations.add(self)
 
     def read(self, slot):
         """TR: Bir hücreyi okur.  EN: Reads a cell."""
@@ -200,6 +219,18 @@ def open(name):
             raise OSError("'%s' bloğu çok küçük. / The block '%s' is too small." % (name, name))
         return Simulation(memory)
     raise OSError("'%s' bloğu açılamadı. / The block '%s' could not be opened." % (name, name))
+
+
+@atexit.register
+def _close_at_exit():
+    """TR: close() çağrılmamış blokları bırakır. Python kapanırken görünümü açık bir blok,
+    bir programın çöktüğünü sandıran "BufferError: cannot close exported pointers exist"
+    iletisini yazardı.
+    EN: Lets go of the blocks nobody closed. A block whose view is still open while Python
+    shuts down would print "BufferError: cannot close exported pointers exist", which reads
+    as if the program had crashed."""
+    for simulation in list(_open_simulations):
+        simulation.close()
 
 
 def sleep(milliseconds):

@@ -13,6 +13,13 @@ EN: Collects the hall calls (up/down buttons) and the cabin buttons, takes the c
 import corvane
 from corvane import elevator_floor_slot as floor_slot
 
+# TR: Kabin ya da bir kapı hareket ederken her milisaniyede bir bakılır: asansör her 16 ms'de
+#     bir adım atar ve bir motor, ucuna vardığı adımdan sonraki adımdan önce durmazsa hata
+#     sinyali başlar. Beklerken 10 ms'de bir bakmak yeter.
+# EN: While the cabin or a door moves the program looks every millisecond: the elevator takes a
+#     step every 16 ms, and a motor not stopped before the step after the one that reached its
+#     end starts the error signal. While waiting, a look every 10 ms is enough.
+FAST_POLL_MS = 1
 POLL_MS = 10
 DOOR_WAIT_MS = 2000
 FLOORS = range(1, corvane.ELEVATOR_FLOOR_COUNT + 1)
@@ -63,8 +70,7 @@ def show_direction(elevator, command):
         elevator.write(floor_slot(floor, corvane.ELEVATOR_FLOOR1_DOWN_LIGHT), int(command == corvane.ELEVATOR_CABIN_DOWN))
 
 
-def main():
-    elevator = corvane.open(corvane.ELEVATOR_BLOCK)
+def run(elevator):
     requested = set()
     state = "idle"
     target = 0
@@ -122,11 +128,14 @@ def main():
             if elevator.read(floor_slot(here, corvane.ELEVATOR_FLOOR1_DOOR_NOT_CLOSED)) == 0:
                 elevator.write(door, corvane.ELEVATOR_DOOR_STOP)
                 state = "idle"
-        corvane.sleep(POLL_MS)
+        corvane.sleep(POLL_MS if state in ("idle", "waiting") else FAST_POLL_MS)
 
 
 if __name__ == "__main__":
     try:
-        main()
+        # TR: "with" bloğu, program nasıl biterse bitsin (Ctrl+C dahil) bloğu bırakır.
+        # EN: The "with" block lets go of the block however the program ends (Ctrl+C too).
+        with corvane.open(corvane.ELEVATOR_BLOCK) as elevator:
+            run(elevator)
     except KeyboardInterrupt:
         pass

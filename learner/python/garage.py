@@ -34,8 +34,7 @@ def set_light_colour(garage, red, green, blue):
     garage.write(corvane.GARAGE_WARNING_BLUE, blue)
 
 
-def main():
-    garage = corvane.open(corvane.GARAGE_BLOCK)
+def run(garage):
     typed = ""          # TR: # öncesi yazılanlar  EN: what was typed before #
     previous = None     # TR: önceki turda basılı tuş  EN: the key held in the previous round
     motor = corvane.GARAGE_DOOR_STOP
@@ -92,6 +91,9 @@ def main():
 
 if __name__ == "__main__":
     try:
-        main()
+        # TR: "with" bloğu, program nasıl biterse bitsin (Ctrl+C dahil) bloğu bırakır.
+        # EN: The "with" block lets go of the block however the program ends (Ctrl+C too).
+        with corvane.open(corvane.GARAGE_BLOCK) as garage:
+            run(garage)
     except KeyboardInterrupt:
         pass

@@ -19,8 +19,7 @@ NIGHT_LUX = 250
 POLL_MS = 50
 
 
-def main():
-    room = corvane.open(corvane.ROOM_BLOCK)
+def run(room):
     day = None  # TR: henüz bilinmiyor  EN: not known yet
     print("Oda 22 °C'de tutuluyor. / Keeping the room at 22 °C.", flush=True)
 
@@ -57,6 +56,9 @@ def main():
 
 if __name__ == "__main__":
     try:
-        main()
+        # TR: "with" bloğu, program nasıl biterse bitsin (Ctrl+C dahil) bloğu bırakır.
+        # EN: The "with" block lets go of the block however the program ends (Ctrl+C too).
+        with corvane.open(corvane.ROOM_BLOCK) as room:
+            run(room)
     except KeyboardInterrupt:
         pass

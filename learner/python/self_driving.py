@@ -31,8 +31,7 @@ def nearest(car, first_ray, last_ray):
     return min(distance(car, ray) for ray in range(first_ray, last_ray + 1))
 
 
-def main():
-    car = corvane.open(corvane.SELF_DRIVING_BLOCK)
+def run(car):
     backing_up = 0
     print("Araç şeridi izliyor. / The car is following the lane.", flush=True)
 
@@ -59,6 +58,9 @@ def main():
 
 if __name__ == "__main__":
     try:
-        main()
+        # TR: "with" bloğu, program nasıl biterse bitsin (Ctrl+C dahil) bloğu bırakır.
+        # EN: The "with" block lets go of the block however the program ends (Ctrl+C too).
+        with corvane.open(corvane.SELF_DRIVING_BLOCK) as car:
+            run(car)
     except KeyboardInterrupt:
         pass

@@ -32,7 +32,7 @@ std::string cloudsAt(int offset) {
     return "bulut.png (1,302)-(3222,1174) +(" + std::to_string(offset) + ",0)";
 }
 const std::string roomPicture = "odabosV2.png";
-const std::string airStream = "ruzgar.png (30,422)-(1180,779)";
+const std::string airStream = "ruzgar.png (30,226)-(1180,779)";
 const std::string curtainDown = "perde.png (2050,220)-(2991,1187)";
 const std::string railCover = "perdetac.png (2021,0)-(3012,246)";
 const std::string lampLight = "isik.png (366,265)-(2752,1884)";

@@ -168,20 +168,46 @@ TEST_F(SimShellTest, TheSliderSnapsToTheElevenSpeeds) {
 
 TEST_F(SimShellTest, NotifiesOncePerFrameInWhichStepsRan) {
     build();
-    frameAfter(Micros{35'000});
-    EXPECT_EQ(steps(), 3);
+    frameAfter(Micros{15'000});
+    EXPECT_EQ(steps(), 1);
     EXPECT_EQ(notifications, 1);
     frameAfter(Micros{4'000});  // 9 ms owed: no step, no notification
-    EXPECT_EQ(steps(), 3);
+    EXPECT_EQ(steps(), 1);
     EXPECT_EQ(notifications, 1);
     frameAfter(Micros{2'000});
-    EXPECT_EQ(steps(), 4);
+    EXPECT_EQ(steps(), 2);
     EXPECT_EQ(notifications, 2);
+    // Faster than 1x a frame runs all the steps it owes, with one notification.
+    auto* slider = find<QSlider>("sim-speed");
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_End);  // 10x
+    frameAfter(Micros{35'000});
+    EXPECT_EQ(steps(), 2 + 35);
+    EXPECT_EQ(notifications, 3);
+}
+
+// At 1x no frame runs two steps of a ticker, so a learner's program always has a moment
+// between them; a stalled frame leaves what it owes to the next frames, up to the clock's
+// catch-up allowance of eight steps.
+TEST_F(SimShellTest, AStalledFrameRunsOneStepAndLeavesTheRestToTheNextFrames) {
+    build();
+    frameAfter(Micros{35'000});
+    EXPECT_EQ(steps(), 1);
+    EXPECT_EQ(notifications, 1);
+    for (const int expected : {2, 3, 3}) {
+        frameAfter(Micros{1'000});
+        EXPECT_EQ(steps(), expected);
+    }
+    EXPECT_EQ(notifications, 3);
+    frameAfter(Micros{10'000'000});
+    for (int n = 0; n < 20; ++n) frameAfter(Micros{0});
+    EXPECT_EQ(steps(), 3 + 8);
 }
 
 TEST_F(SimShellTest, PauseStopsTheStepsAndResumeDoesNotCatchUp) {
     build();
-    frameAfter(Micros{20'000});
+    frameAfter(Micros{10'000});
+    frameAfter(Micros{10'000});
     ASSERT_EQ(steps(), 2);
 
     click("sim-menu-run");

@@ -305,6 +305,13 @@ TEST_F(RoomWindowTest, TheAirConditionerCoolsToThirteenAndBlowsItsStream) {
     EXPECT_EQ(block().read(room::temperatureSlot), 13);
     const QImage cooled = grab();
     EXPECT_GT(change(cooled, before, inScene(RoomScene::airStreamRect)), 30);
+    // The status light on the air conditioner (centred on (805, 257) in the picture) is lit only
+    // while it is on.
+    const QPoint statusLight = toWindow(inScene(QRectF(801, 253, 8, 8)).center());
+    const QColor off = before.pixelColor(statusLight), on = cooled.pixelColor(statusLight);
+    EXPECT_GT(on.green(), 170) << "not lit while on";
+    EXPECT_GT(on.green(), on.red() + 60);
+    EXPECT_LT(off.green(), 110) << "lit while off";
 }
 
 TEST_F(RoomWindowTest, SlidersSetTemperatureAndDaylightAndTheCurtainRisesToTheTop) {

@@ -198,8 +198,10 @@ TEST_F(RunSimulationTest, TheGarageOpensClearedWithItsShellAndClosesGuardBeforeB
 
     // The learner opens the door: five steps of 31 ms raise it 10 of its 424 units.
     block.write(garage::doorMotor, 1);
-    now += Micros{31'000 * 5};
-    shell->frameTicker().tick();
+    for (int frame = 0; frame < 5; ++frame) {
+        now += Micros{31'000};
+        shell->frameTicker().tick();
+    }
     EXPECT_EQ(block.read(garage::doorClosedPercent), 98);
 
     closeAndWait();

@@ -16,6 +16,7 @@
 
 #include "core/shared_memory/shared_memory.h"
 #include "simulations/registry.h"
+#include "simulations/slot_descriptions.h"
 
 namespace corvane {
 namespace {
@@ -71,8 +72,8 @@ void addEntries(Constants& constants, const QString& prefix, const QString& body
     }
 }
 
-// Every slot number and value the simulations define, under the learner's names.
-Constants simulationConstants() {
+// Every slot number and value the simulations' slot headers define, under the learner's names.
+Constants slotHeaderConstants() {
     Constants constants;
     for (const ModuleDescriptor& module : simulationRegistry()) {
         const QString id = QString::fromStdString(module.id);
@@ -98,6 +99,29 @@ Constants simulationConstants() {
             addEntries(constants, prefix, match.captured(1) + QLatin1Char('=') + match.captured(2), {}, file);
         }
         EXPECT_GT(constants.size(), before + 3) << file.toStdString() << " defines hardly any slot";
+    }
+    constants[QStringLiteral("CORVANE_SLOT_COUNT")] = QString::number(SharedMemory::slotCount);
+    constants[QStringLiteral("CORVANE_BLOCK_SIZE")] = QString::number(SharedMemory::byteSize);
+    return constants;
+}
+
+// Every slot number and value the simulations' slot descriptions give, under the learner's
+// names: the one source the slot headers and both libraries are held to.
+Constants simulationConstants() {
+    Constants constants;
+    for (const slots::Description& description : slotDescriptions()) {
+        const QString prefix = QString::fromUtf8(description.id).toUpper() + QLatin1Char('_');
+        constants[prefix + QStringLiteral("BLOCK")] = QLatin1Char('"') + QString::fromUtf8(description.blockName) + QLatin1Char('"');
+        for (const slots::Slot& slot : description.slots) {
+            const QString name = QString::fromUtf8(slot.name);
+            if (slot.count == 1) {
+                constants[name] = QString::number(slot.number);
+            } else {
+                constants[name + QStringLiteral("_FIRST")] = QString::number(slot.number);
+                constants[name + QStringLiteral("_SLOT_COUNT")] = QString::number(slot.count);
+            }
+        }
+        for (const slots::Value& value : description.values) constants[QString::fromUtf8(value.name)] = QString::number(value.value);
     }
     constants[QStringLiteral("CORVANE_SLOT_COUNT")] = QString::number(SharedMemory::slotCount);
     constants[QStringLiteral("CORVANE_BLOCK_SIZE")] = QString::number(SharedMemory::byteSize);
@@ -147,6 +171,17 @@ ProcessRun run(const QString& program, const QStringList& arguments, const QStri
 
 bool have(const char* tool) {
     return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();
+}
+
+// The descriptions' numbers are literal, so a transposed number in a slot header, which the
+// libraries and the golden trace would faithfully repeat, is caught here.
+TEST(LearnerLibraries, SlotHeadersHaveExactlyTheDescriptionsNumbers) {
+    EXPECT_EQ(differences(slotHeaderConstants(), simulationConstants()), "");
+    for (const ModuleDescriptor& module : simulationRegistry()) {
+        const slots::Description* description = findSlotDescription(module.id);
+        ASSERT_NE(description, nullptr) << module.id << " has no slot description";
+        EXPECT_EQ(description->blockName, module.mappingName) << module.id;
+    }
 }
 
 TEST(LearnerLibraries, CHeaderHasExactlyTheSimulationsNumbersInCAndCpp) {

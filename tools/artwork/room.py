@@ -8,7 +8,7 @@ a roller blind that winds up into its box. The scene cuts six pictures (pixels o
 
   bulut     (1,302)-(3222,1174)    the sky, moved right by ceil(lux / 1.65) scene units
   odabosV2  whole picture          the room; the window's glass is transparent
-  ruzgar    (30,422)-(1180,779)    the air leaving the air conditioner
+  ruzgar    (30,226)-(1180,779)    the air leaving the air conditioner, and its lit status light
   perde     (2050,220)-(2991,1187) the blind; it rises by up to 277 scene units
   perdetac  (2021,0)-(3012,246)    the blind's box and the wall above it, opaque
   isik      (366,265)-(2752,1884)  the lamp's light
@@ -31,7 +31,8 @@ SCENE_W, SCENE_H = 1000, 646
 SX, SY = WIDTH / SCENE_W, HEIGHT / SCENE_H
 
 SKY_CUT = Box(1, 302, 3222, 1174)
-STREAM_CUT = Box(30, 422, 1180, 779)
+STREAM_CUT = Box(30, 226, 1180, 779)     # up to the status light, which is lit only while on
+AIR_BOX = Box(30, 422, 1180, 779)        # where the air stream itself fades out
 BLIND_CUT = Box(2050, 220, 2991, 1187)
 BOX_CUT = Box(2021, 0, 3012, 246)
 LIGHT_CUT = Box(366, 265, 2752, 1884)
@@ -58,6 +59,7 @@ ROLLER = Box(2036, 150, 2997, BOX_CUT.y1)
 LAMP_X = (LIGHT_CUT.x0 + LIGHT_CUT.x1) / 2
 SHADE_BOTTOM = 262
 AC = Box(90, 196, 900, 418)
+AC_LIGHT = (AC.x1 - 95, AC.y0 + 61)     # the status light on the air conditioner's panel
 THERMOSTAT_TEXT = to_image(102, 306.5)
 SENSOR_TEXT = to_image(592, 52.5)
 
@@ -122,7 +124,8 @@ def air_conditioner(svg):
     for i in range(6):
         svg.rect(a.x0 + 60, a.y0 + 40 + i * 16, a.width - 220, 5, rx=2, fill="#d5d9dc")
     svg.rect(a.x1 - 130, a.y0 + 44, 70, 34, rx=8, fill="#2b3a44")
-    svg.circle(a.x1 - 95, a.y0 + 61, 8, fill="#59d36a")
+    # The status light, unlit: the stream picture lights it while the air conditioner is on.
+    svg.circle(*AC_LIGHT, 8, fill="#3b4640", stroke="#56625b", stroke_width=2)
     # The outlet flap along the bottom: the air stream starts right under it.
     svg.rect(a.x0 + 40, a.y1 - 46, a.width - 80, 34, rx=12, fill="#9aa3aa")
     svg.rect(a.x0 + 50, a.y1 - 40, a.width - 100, 10, rx=5, fill="#c3c9ce")
@@ -330,8 +333,11 @@ def cloud(svg, x, y, scale, colour):
 
 
 def stream():
-    svg = Svg(WIDTH, HEIGHT, "Room: the cool air leaving the air conditioner")
-    c = STREAM_CUT
+    svg = Svg(WIDTH, HEIGHT, "Room: the cool air leaving the air conditioner, its status light lit")
+    c = AIR_BOX
+    svg.circle(*AC_LIGHT, 22, fill="#59d36a", fill_opacity=0.3)
+    svg.circle(*AC_LIGHT, 9, fill="#59d36a")
+    svg.circle(AC_LIGHT[0] - 3, AC_LIGHT[1] - 3, 3, fill="#d9ffe0")
     fade = svg.linear("breeze", c.x0, c.y0, c.x1, c.y1,
                       [(0, "#9fd8ff", 0.95), (0.6, "#c2e7ff", 0.55), (1, "#c2e7ff", 0)])
     for i, (start, drop) in enumerate([(130, 170), (290, 210), (450, 250), (610, 280), (760, 300)]):

@@ -17,7 +17,8 @@ class RoomScene : public RoomAssets {
 public:
     // Image space (3221 × 2082 pictures).
     static constexpr QRectF cloudsRect{QPointF(1, 302), QPointF(3222, 1174)};
-    static constexpr QRectF airStreamRect{QPointF(30, 422), QPointF(1180, 779)};
+    // From the air conditioner's status light down: the light is lit only with the stream.
+    static constexpr QRectF airStreamRect{QPointF(30, 226), QPointF(1180, 779)};
     static constexpr QRectF curtainRect{QPointF(2050, 220), QPointF(2991, 1187)};
     static constexpr QRectF railCoverRect{QPointF(2021, 0), QPointF(3012, 246)};
     static constexpr QRectF lampLightRect{QPointF(366, 265), QPointF(2752, 1884)};

@@ -8,12 +8,19 @@
 namespace corvane {
 namespace {
 
-// One frame at the primary display's refresh rate, within 30 to 250 frames per second so a
-// display reporting nonsense neither stalls nor floods the loop.
+// Frames come several times per step of the fastest device (16 ms), faster than the display
+// refreshes: at speed 1 the shell hands the clock at most one step per frame, so that a learner's
+// program gets a moment between any two steps, and it can keep up with the simulated time only if
+// frames come more often than steps. (At 60 Hz, frames of 17 ms ran two 16 ms steps back to back
+// in every sixteenth frame.) Painting still happens only after a frame in which a step ran.
+constexpr int longestFrameMs = 4;
+
+// One frame at the primary display's refresh rate, but at most longestFrameMs long, and never
+// shorter than 4 ms so a display reporting nonsense does not flood the loop.
 int frameIntervalMs() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double rate = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0;
-    return std::clamp(static_cast<int>(std::lround(1000.0 / rate)), 4, 33);
+    return std::clamp(static_cast<int>(std::lround(1000.0 / rate)), 4, longestFrameMs);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "app/frame/app_window.h"
 #include "app/frame/theme.h"
 #include "simulations/kit/scene/scene_view.h"
@@ -103,9 +105,31 @@ SimClock& SimShell::clock() {
 }
 
 void SimShell::onFrame(Micros sinceStart) {
-    const Micros difference = sinceStart - m_lastElapsed;
+    m_owed += sinceStart - m_lastElapsed;
     m_lastElapsed = sinceStart;
-    if (clock().advance(difference) > 0) m_model->notifyListeners();
+    const Micros handed = timeForThisFrame();
+    m_owed -= handed;
+    if (clock().advance(handed) > 0) m_model->notifyListeners();
+}
+
+// At speed 1 or slower a frame hands the clock at most one period of the fastest ticker, so no
+// frame runs two steps of one ticker back to back: a learner's program that polls the block then
+// always has a moment between two steps to answer the first, such as stopping a door in the step
+// after it reached its end. A frame late after a stall (a busy machine) leaves what it owes beyond
+// that to the next frames, up to the clock's own catch-up allowance; the rest is dropped as the
+// clock would drop it. Faster speeds hand everything over at once: several steps per frame are
+// what they are.
+Micros SimShell::timeForThisFrame() {
+    const double speed = clock().speed();
+    Micros shortest{0};
+    for (SimTicker& ticker : m_model->tickers()) {
+        const Micros period = ticker.period();
+        if (period > Micros{0} && (shortest == Micros{0} || period < shortest)) shortest = period;
+    }
+    if (speed > 1.0 || shortest == Micros{0}) return m_owed;
+    const Micros perStep{static_cast<Micros::rep>(static_cast<double>(shortest.count()) / speed)};
+    m_owed = std::min(m_owed, perStep * SimClock::capFor(speed));
+    return std::min(m_owed, perStep);
 }
 
 void SimShell::setSpeed(int index) {
@@ -119,6 +143,7 @@ void SimShell::toggleRunning() {
     if (m_running) {
         // The paused time is not owed: the clock starts afresh, as if the pause never was.
         m_lastElapsed = Micros{0};
+        m_owed = Micros{0};
         clock().resetPhase();
         m_ticker->start();
     } else {
@@ -131,6 +156,7 @@ void SimShell::toggleRunning() {
 
 void SimShell::restart() {
     m_model->reset();
+    m_owed = Micros{0};
     clock().resetPhase();
     m_model->notifyListeners();
 }

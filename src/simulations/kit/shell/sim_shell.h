@@ -46,6 +46,7 @@ public:
 
 private:
     void onFrame(Micros sinceStart);
+    Micros timeForThisFrame();
     void setSpeed(int index);
     void toggleRunning();
     void restart();
@@ -72,6 +73,8 @@ private:
     QWidget* m_manualControls = nullptr;
 
     Micros m_lastElapsed{0};
+    // Time since earlier frames not yet handed to the clock (see timeForThisFrame).
+    Micros m_owed{0};
     bool m_running = true;
     bool m_manualShown = true;
     bool m_alwaysOnTop = false;
