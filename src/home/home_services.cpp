@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 
 namespace corvane {
@@ -33,6 +36,17 @@ QCoro::Task<QString> systemUpdateFolder() {
     co_return QDir::toNativeSeparators(QDir::tempPath() + QStringLiteral("/corvane_update"));
 }
 
+// The tool searches wait on other programs for up to ten seconds each; they get threads of
+// their own, so they never hold up the shared pool or the window.
+QThreadPool& toolSearchThreads() {
+    static QThreadPool* pool = [] {
+        auto* threads = new QThreadPool;
+        threads->setMaxThreadCount(2);
+        return threads;
+    }();
+    return *pool;
+}
+
 }  // namespace
 
 HomeServices HomeServices::production(std::shared_ptr<SettingsStore> settings,
@@ -41,6 +55,9 @@ HomeServices HomeServices::production(std::shared_ptr<SettingsStore> settings,
     auto api = std::make_shared<ApiClient>();
     auto libraries = std::make_shared<LibraryService>(*api);
     auto docVid = std::make_shared<DocVidService>(*api);
+    // Both see the environment as it was when the launcher started.
+    auto editor = std::make_shared<const VsCodeLauncher>(environmentList());
+    auto toolchain = std::make_shared<const ToolchainChecker>(environmentList());
     auto launcher = std::make_shared<SimLauncher>(QCoreApplication::applicationFilePath().toStdString(),
                                                   std::move(simulationArguments));
     return HomeServices{
@@ -57,6 +74,10 @@ HomeServices HomeServices::production(std::shared_ptr<SettingsStore> settings,
         .closeWindow = [close = std::move(closeMainWindow)]() -> QCoro::Task<> {
             close();
             co_return;
+        },
+        .openInEditor = [editor](QString folder) { return editor->open(std::move(folder)); },
+        .findTool = [toolchain](ToolKind kind) -> QCoro::Task<std::optional<ToolInfo>> {
+            co_return co_await QtConcurrent::run(&toolSearchThreads(), [toolchain, kind] { return toolchain->find(kind); });
         },
     };
 }

@@ -48,7 +48,9 @@ protected:
           services(makeServices()),
           workspace(*services.libraries, *settings),
           catalog([docVid = services.docVid](int index) { return docVid->fetch(index); }),
-          scope{services, workspace, catalog} {}
+          toolchain([](ToolKind) -> QCoro::Task<std::optional<ToolInfo>> { co_return std::nullopt; },
+                    [docVid = services.docVid](int index) { return docVid->fetch(index); }),
+          scope{services, workspace, catalog, toolchain} {}
 
     ~HomeScreenTest() override {
         root.reset();
@@ -136,6 +138,7 @@ protected:
     HomeServices services;
     WorkspaceController workspace;
     CatalogController catalog;
+    ToolchainController toolchain;
     HomeScope scope;
     std::unique_ptr<LocalizedApp> root;
 };
