@@ -366,3 +366,44 @@ TEST_F(WorkspacePanelTest, CreatesTheProjectFolderAndOpensItInTheEditor) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The panel as a user sees it, in both languages: a missing Python in amber beside an
+// installed compiler, and a creation under way. With CORVANE_SCREENSHOT_DIR set, the
+// pictures are written there (the README shows them).
+TEST_F(WorkspacePanelTest, PicturesOfAMissingToolAndOfADownload) {
+    const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
+    for (const QString language : {QStringLiteral("tr"), QStringLiteral("en")}) {
+        tools = {{ToolKind::cpp, ToolInfo{"C:\\TDM-GCC-64\\bin\\gcc.exe", "gcc.exe (tdm64-1) 10.3.0"}}};
+        test::runTask(toolchain.check());
+        settings->values.insert(SettingsKeys::workspacePath(), QStringLiteral("C:\\Users\\ada\\Belgeler\\corvane"));
+        settings->values.insert(SettingsKeys::workspaceCpp(), true);
+        test::runTask(workspace.load());
+        show(language);
+        QWidget* panel = child(QStringLiteral("workspace-panel"));
+        EXPECT_EQ(toolLine("tool-python")->color(), QColor::fromRgba(0xFFFFB020));
+        EXPECT_TRUE(child(QStringLiteral("ws-open-vscode"))->isVisible());
+        // Cut from the whole screen, so the window's own background is behind the panel.
+        const QRect area(panel->mapTo(root.get(), QPoint(0, 0)) - QPoint(8, 8), panel->size() + QSize(16, 16));
+        if (!folder.isEmpty()) root->grab(area).save(folder + QStringLiteral("/workspace-panel-%1.png").arg(language));
+
+        QTemporaryDir target;
+        picked = target.path();
+        host->setFaults(R"({"paths": {"*": {"delay_ms": 300}}})");
+        click(child(QStringLiteral("ws-create")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.busy() && workspace.done() >= 3; }, waitLimit * 2));
+        EXPECT_TRUE(child(QStringLiteral("ws-spinner"))->isVisible());
+        QTest::qWait(100);
+        if (!folder.isEmpty()) {
+            root->grab(area).save(folder + QStringLiteral("/workspace-panel-downloading-%1.png").arg(language));
+        }
+        host->setFaults({});
+        EXPECT_FALSE(takeMessage(waitLimit * 3).isEmpty());
+        root.reset();
+    }
+}
+
+}  // namespace
+}  // namespace corvane

@@ -45,7 +45,7 @@ ToolStatus::ToolStatus(const HomeScope& scope, ToolKind kind, QWidget* parent)
 void ToolStatus::refresh() {
     const AppLocalizations& texts = AppLocalizations::current();
     m_state = m_scope.toolchain.state(m_kind);
-    QFont lineFont = launcherFont(*this, 13);
+    QFont lineFont = launcherFont(*this, 12);
     switch (m_state) {
         case ToolState::checking:
             m_text = texts.toolChecking;

@@ -146,7 +146,7 @@ QWidget* WorkspacePanel::buildLanguages() {
     auto* content = new QWidget(this);
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(8);
 
     auto* checks = new QVBoxLayout;
     checks->setSpacing(0);
