@@ -7,6 +7,10 @@
 #include <map>
 #include <tuple>
 
+#ifdef _WIN32
+#include <process.h>
+#endif
+
 #include "core/platform/env_registry.h"
 #include "core/platform/toolchain.h"
 #include "platform/tool_folders.h"
@@ -76,6 +80,8 @@ TEST(EnvRegistry, DevCppFolderFromTheFirstUsableUninstallEntry) {
 
 #ifdef _WIN32
 
+int processId() { return static_cast<int>(::_getpid()); }
+
 std::string systemRoot() { return firstVariableIgnoringCase(environmentList(), "SystemRoot").value_or("C:\\windows"); }
 
 // Runs the system's `reg` tool (directly: the "%" in the data must reach the registry as it is).
@@ -92,7 +98,7 @@ std::string lower(const std::string& text) { return asciiLower(text); }
 // registry one at a time (CTest's lock), since the uninstall and PATH keys are the real ones.
 class EnvRegistryOnWindows : public ::testing::Test {
 protected:
-    const std::string testKey = "Software\\CorvaneTest\\" + std::to_string(GetCurrentProcessId());
+    const std::string testKey = "Software\\CorvaneTest\\" + std::to_string(processId());
     ~EnvRegistryOnWindows() override {
         runWithTimeout(systemRoot() + "\\system32\\reg.exe", {"delete", "HKCU\\Software\\CorvaneTest", "/f"},
                        std::chrono::seconds(60));
@@ -140,7 +146,7 @@ TEST_F(EnvRegistryOnWindows, ACompilerFoundOnlyThroughDevCppsUninstallEntry) {
     const std::string uninstallKey = std::string("HKCU\\") + devCppUninstallKeys[1];
     reg({"add", uninstallKey, "/v", "UninstallString", "/t", "REG_SZ", "/d", "\"" + devCpp + "\\uninst.exe\"", "/f"});
     // Nothing on PATH, no program-files folder: only the uninstall entry can lead there.
-    const ToolchainChecker checker({{"Path", ""}});
+    const ToolchainChecker checker(EnvironmentList{{"Path", ""}});
     const std::optional<ToolInfo> found = checker.find(ToolKind::cpp);
     reg({"add", uninstallKey, "/v", "UninstallString", "/t", "REG_SZ", "/d", "uninst.exe", "/f"});
     const std::optional<std::string> withoutFolder = devCppInstallDir();
