@@ -5,11 +5,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <QCoroFuture>
 #include <QCoroSignal>
 
 namespace corvane {
@@ -47,6 +47,17 @@ QThreadPool& toolSearchThreads() {
     return *pool;
 }
 
+// The search's end is awaited as the watcher's signal. Awaiting the QFuture itself through
+// QCoro 0.8 released this frame's parameters once too often (the checker was freed after the
+// first search, and the second one crashed).
+QCoro::Task<std::optional<ToolInfo>> searchInThread(std::shared_ptr<const ToolchainChecker> checker, ToolKind kind) {
+    QFutureWatcher<std::optional<ToolInfo>> watcher;
+    // The watcher reports the end through an event, so it cannot come before the wait begins.
+    watcher.setFuture(QtConcurrent::run(&toolSearchThreads(), [checker, kind] { return checker->find(kind); }));
+    co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+    co_return watcher.result();
+}
+
 }  // namespace
 
 HomeServices HomeServices::production(std::shared_ptr<SettingsStore> settings,
@@ -76,9 +87,7 @@ HomeServices HomeServices::production(std::shared_ptr<SettingsStore> settings,
             co_return;
         },
         .openInEditor = [editor](QString folder) { return editor->open(std::move(folder)); },
-        .findTool = [toolchain](ToolKind kind) -> QCoro::Task<std::optional<ToolInfo>> {
-            co_return co_await QtConcurrent::run(&toolSearchThreads(), [toolchain, kind] { return toolchain->find(kind); });
-        },
+        .findTool = [toolchain](ToolKind kind) { return searchInThread(toolchain, kind); },
     };
 }
 

@@ -5,7 +5,13 @@
 #include <QCoreApplication>
 #include <QCoroTimer>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/app_args.h"
+#include "app/memory_settings_store.h"
 #include "core/net/api_client.h"
+#include "home/home_services.h"
 #include "home/toolchain_controller.h"
 #include "support/run_task.h"
 
@@ -104,6 +110,32 @@ TEST_F(ToolchainControllerTest, TheGuidesListIsFetchedOnceWhileUsableAndAgainAft
     list = guidesWith({{QStringLiteral("genel_pyh"), item(QStringLiteral("kurulum_python"))}});
     EXPECT_FALSE(runTask(controller.setupGuide(ToolKind::cpp)));
     EXPECT_EQ(fetchedIndexes.size(), 4u);
+}
+
+// The launcher's own search, as the service bundle builds it: on the environment of the
+// moment the bundle is built, in threads of its own, with real processes.
+TEST(ToolSearchService, FindsToolsOnThePathTheLauncherStartedWith) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-in is a shell script";
+#endif
+    QTemporaryDir bin;
+    QFile gcc(bin.filePath(QStringLiteral("gcc")));
+    ASSERT_TRUE(gcc.open(QIODevice::WriteOnly));
+    gcc.write("#!/bin/sh\necho 'gcc (Stand-in) 13.2.0'\necho 'Copyright'\n");
+    gcc.close();
+    gcc.setPermissions(gcc.permissions() | QFileDevice::ExeOwner);
+
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    const HomeServices services = HomeServices::production(std::make_shared<testing::MemorySettingsStore>(),
+                                                           AppArgs::forSimulation, [] {});
+    qputenv("PATH", savedPath);
+
+    const std::optional<ToolInfo> compiler = runTask(services.findTool(ToolKind::cpp));
+    ASSERT_TRUE(compiler);
+    EXPECT_EQ(compiler->path, bin.filePath(QStringLiteral("gcc")).toStdString());
+    EXPECT_EQ(compiler->version, "gcc (Stand-in) 13.2.0");
+    EXPECT_FALSE(runTask(services.findTool(ToolKind::python))) << "PATH, as the launcher saw it, has no Python";
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(VsCodeLauncher, FindsCodeOnLinuxOnPathThenInThePackagesPlaces) {
 TEST(VsCodeLauncher, OpensThroughTheShellExactlyForACmdFileAndReportsRefusals) {
     std::vector<Started> started;
     std::optional<std::string> refusal;
-    std::set<QString> files{QStringLiteral("C:\\VS\\bin\\CODE.CMD")};
+    std::set<QString> files{QStringLiteral("C:\\VS\\bin\\code.cmd")};
     const VsCodeLauncher launcher(
         {{"PATH", "C:\\VS\\bin"}}, [&files](const QString& path) { return files.contains(path); },
         [&](const std::string& program, const std::vector<std::string>& arguments, bool shell) {
@@ -78,9 +78,6 @@ TEST(VsCodeLauncher, OpensThroughTheShellExactlyForACmdFileAndReportsRefusals) {
             return refusal;
         },
         PathStyle::windows);
-    // The file test of Windows ignores letter case; this one does not, so the test's file
-    // is named as the search asks for it.
-    files = {QStringLiteral("C:\\VS\\bin\\code.cmd")};
     const VsCodeOpenOutcome outcome = test::runTask(launcher.open(QStringLiteral("C:\\work & play")));
     EXPECT_EQ(outcome.result, VsCodeOpenResult::opened);
     ASSERT_EQ(started.size(), 1u);
