@@ -13,6 +13,7 @@
 #include "home/widgets/sidebar.h"
 #include "home/widgets/start_button.h"
 #include "home/widgets/status_bar.h"
+#include "home/widgets/workspace_panel.h"
 
 namespace corvane {
 namespace {
@@ -54,6 +55,7 @@ HomeScreen::HomeScreen(const HomeScope& scope, const std::vector<SimulationEntry
     m_workspaceArea->setObjectName(QStringLiteral("workspace-area"));
     auto* workspaceLayout = new QVBoxLayout(m_workspaceArea);
     workspaceLayout->setContentsMargins(0, 0, 0, 0);
+    workspaceLayout->addWidget(new WorkspacePanel(scope, m_workspaceArea));
     column->addWidget(m_workspaceArea);
     column->addSpacing(14);
 

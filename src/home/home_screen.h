@@ -22,7 +22,7 @@ public:
     HomeScreen(const HomeScope& scope, const std::vector<SimulationEntry>& simulations, const QString& language,
                std::function<void(QString code)> setLanguage, const QString& assetRoot, QWidget* parent = nullptr);
 
-    // The workspace panel's place, empty until the workspace panel fills it.
+    // The workspace panel's place.
     QWidget* workspaceArea() const { return m_workspaceArea; }
     StatusBar* statusBar() const { return m_statusBar; }
 

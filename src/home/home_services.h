@@ -12,6 +12,8 @@
 #include "core/net/docvid_service.h"
 #include "core/net/library_service.h"
 #include "core/platform/sim_launcher.h"
+#include "core/platform/toolchain.h"
+#include "core/platform/vscode.h"
 #include "core/storage/settings_store.h"
 #include "home/picture_loader.h"
 
@@ -40,6 +42,10 @@ struct HomeServices {
     std::function<QCoro::Task<QString>()> updateFolder;
     // Closes the launcher's window the way its close button does.
     std::function<QCoro::Task<>()> closeWindow;
+    // Opens a folder in the code editor (Visual Studio Code).
+    std::function<QCoro::Task<VsCodeOpenOutcome>(QString folder)> openInEditor;
+    // Looks for Python 3 or the C/C++ compiler on this machine; absent when not found.
+    std::function<QCoro::Task<std::optional<ToolInfo>>(ToolKind kind)> findTool;
 
     // The real services and operations. `simulationArguments` is the command line of a
     // simulation process; `closeMainWindow` closes the launcher's window.

@@ -51,7 +51,9 @@ protected:
               ++fetches;
               return services.docVid->fetch(index);
           }),
-          scope{services, workspace, catalog} {}
+          toolchain([](ToolKind) -> QCoro::Task<std::optional<ToolInfo>> { co_return std::nullopt; },
+                    [docVid = services.docVid](int index) { return docVid->fetch(index); }),
+          scope{services, workspace, catalog, toolchain} {}
 
     ~HomeScreenTest() override {
         root.reset();
@@ -141,6 +143,7 @@ protected:
     HomeServices services;
     WorkspaceController workspace;
     CatalogController catalog;
+    ToolchainController toolchain;
     HomeScope scope;
     std::unique_ptr<LocalizedApp> root;
 };

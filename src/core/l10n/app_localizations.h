@@ -94,6 +94,39 @@ struct AppLocalizations {
     QString connectionUnknown;
     QString connectionOk;
     QString connectionError;
+    // Launcher: the workspace panel, its tool lines and its messages.
+    QString selectLanguages;
+    QString languageCpp;
+    QString languagePython;
+    QString checkAgain;
+    QString selectedWorkspace;
+    QString notSelectedYet;
+    QString openFolder;
+    QString openInVsCode;
+    QString createProjectFolder;
+    // Followed by "done/total".
+    QString downloadingLibraries;
+    QString pickLibraryFolder;
+    QString workspaceCreated;
+    QString manifestRejected;
+    QString manifestNetwork;
+    QString manifestClock;
+    QString manifestSignature;
+    QString workspaceFailed;
+    // Follows the number of failed files.
+    QString filesNotDownloaded;
+    QString vsCodeNotInstalled;
+    QString downloadVsCode;
+    // The system's reason follows.
+    QString vsCodeOpenFailed;
+    QString toolChecking;
+    QString toolInstalled;
+    QString toolMissing;
+    QString cppToolName;
+    QString pythonToolName;
+    // Follows the tool's name.
+    QString toolNotFoundHint;
+    QString setupGuideUnavailable;
 
     bool isEnglish() const { return localeName == QLatin1String("en"); }
 

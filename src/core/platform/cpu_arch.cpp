@@ -1,5 +1,7 @@
 #include "core/platform/cpu_arch.h"
 
+#include "core/platform/environment.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -26,29 +28,7 @@ std::string upper(std::string_view text) {
     return result;
 }
 
-// Splits "NAME=value" entries; an entry without "=" names a variable with an empty value.
-void addEntry(EnvironmentMap& environment, std::string_view entry) {
-    // Windows keeps per-drive folders in entries such as "=C:=C:\x": the name starts after
-    // a leading "=".
-    const std::size_t equals = entry.find('=', 1);
-    if (equals == std::string_view::npos) {
-        environment.emplace(std::string(entry), std::string());
-    } else {
-        environment.emplace(std::string(entry.substr(0, equals)), std::string(entry.substr(equals + 1)));
-    }
-}
-
 #ifdef _WIN32
-
-std::string toUtf8(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr,
-                        nullptr);
-    return utf8;
-}
 
 std::optional<CpuArch> nativeAnswer() {
     const kernel32::IsWow64Process2 query = kernel32::isWow64Process2();
@@ -126,16 +106,8 @@ CpuArch detect(const CpuArchSources& sources) {
 
 EnvironmentMap processEnvironment() {
     EnvironmentMap environment;
-#ifdef _WIN32
-    wchar_t* block = GetEnvironmentStringsW();
-    if (block == nullptr) return environment;
-    for (const wchar_t* entry = block; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
-        addEntry(environment, toUtf8(entry));
-    }
-    FreeEnvironmentStringsW(block);
-#else
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) addEntry(environment, *entry);
-#endif
+    // The first of two names that differ only in letter case wins, as before.
+    for (auto& [name, value] : environmentList()) environment.emplace(std::move(name), std::move(value));
     return environment;
 }
 

@@ -13,6 +13,12 @@ namespace corvane {
 // running the program, else the system's reason for refusing it.
 std::optional<std::string> startDetachedProcess(const std::string& program, const std::vector<std::string>& arguments);
 
+#ifdef _WIN32
+// As startDetachedProcess, with the command line given whole (for programs such as the
+// command shell that read it by rules of their own).
+std::optional<std::string> startDetachedCommandLine(const std::string& program, const std::string& commandLine);
+#endif
+
 // The command line Windows hands to a new process: the program and each argument quoted so
 // that the C runtime's parser gives the same texts back (a quote escaped by a backslash, a
 // run of backslashes doubled only before a quote or the closing quote).

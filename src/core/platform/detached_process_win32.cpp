@@ -27,7 +27,11 @@ std::string systemMessage(DWORD code) {
 }  // namespace
 
 std::optional<std::string> startDetachedProcess(const std::string& program, const std::vector<std::string>& arguments) {
-    std::u16string commandLine = toUtf16(windowsCommandLine(program, arguments));
+    return startDetachedCommandLine(program, windowsCommandLine(program, arguments));
+}
+
+std::optional<std::string> startDetachedCommandLine(const std::string& program, const std::string& line) {
+    std::u16string commandLine = toUtf16(line);
     const std::u16string application = toUtf16(program);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
