@@ -13,6 +13,7 @@
 #include "home/catalog_controller.h"
 #include "home/home_scope.h"
 #include "home/home_screen.h"
+#include "home/update_controller.h"
 #include "home/workspace_controller.h"
 #include "simulations/kit/scene/assets.h"
 #include "simulations/registry.h"
@@ -54,10 +55,12 @@ public:
           m_assetRoot(std::move(assetRoot)),
           m_workspace(*m_services.libraries, *m_services.settings),
           m_catalog([docVid = m_services.docVid](int index) { return docVid->fetch(index); }),
-          m_scope{m_services, m_workspace, m_catalog} {
+          m_update(m_services.currentVersion, UpdateController::Operations::from(m_services)),
+          m_scope{m_services, m_workspace, m_catalog, m_update} {
         setObjectName(QStringLiteral("main-app"));
         // The start-up tasks run side by side; each controller tells its screens when it is done.
         m_workspace.load();
+        m_update.check();
 
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +93,7 @@ private:
     QString m_assetRoot;
     WorkspaceController m_workspace;
     CatalogController m_catalog;
+    UpdateController m_update;
     HomeScope m_scope;
     LocalizedApp* m_root = nullptr;
 };

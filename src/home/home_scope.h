@@ -2,6 +2,7 @@
 
 #include "home/catalog_controller.h"
 #include "home/home_services.h"
+#include "home/update_controller.h"
 #include "home/workspace_controller.h"
 
 namespace corvane {
@@ -13,6 +14,7 @@ struct HomeScope {
     const HomeServices& services;
     WorkspaceController& workspace;
     CatalogController& catalog;
+    UpdateController& update;
 };
 
 }  // namespace corvane

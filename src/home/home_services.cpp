@@ -9,6 +9,8 @@
 
 #include <QCoroSignal>
 
+#include "core/platform/installer.h"
+
 namespace corvane {
 namespace {
 
@@ -41,6 +43,7 @@ HomeServices HomeServices::production(std::shared_ptr<SettingsStore> settings,
     auto api = std::make_shared<ApiClient>();
     auto libraries = std::make_shared<LibraryService>(*api);
     auto docVid = std::make_shared<DocVidService>(*api);
+    auto updates = std::make_shared<UpdateService>(*api, *libraries);
     auto launcher = std::make_shared<SimLauncher>(QCoreApplication::applicationFilePath().toStdString(),
                                                   std::move(simulationArguments));
     return HomeServices{
@@ -58,6 +61,9 @@ HomeServices HomeServices::production(std::shared_ptr<SettingsStore> settings,
             close();
             co_return;
         },
+        .updates = std::move(updates),
+        .currentVersion = AppVersion::current(),
+        .launchInstaller = corvane::launchInstaller,
     };
 }
 

@@ -10,7 +10,9 @@
 #include "core/config/endpoints.h"
 #include "core/net/api_client.h"
 #include "core/net/docvid_service.h"
+#include "core/config/app_version.h"
 #include "core/net/library_service.h"
+#include "core/net/update_service.h"
 #include "core/platform/sim_launcher.h"
 #include "core/storage/settings_store.h"
 #include "home/picture_loader.h"
@@ -40,6 +42,13 @@ struct HomeServices {
     std::function<QCoro::Task<QString>()> updateFolder;
     // Closes the launcher's window the way its close button does.
     std::function<QCoro::Task<>()> closeWindow;
+
+    // Whether a newer program exists, and the download of its installer.
+    std::shared_ptr<UpdateService> updates;
+    // The running program's version.
+    AppVersion currentVersion = AppVersion::current();
+    // Starts a downloaded installer silently, detached; fails when the system refuses.
+    std::function<QCoro::Task<>(QString file)> launchInstaller;
 
     // The real services and operations. `simulationArguments` is the command line of a
     // simulation process; `closeMainWindow` closes the launcher's window.

@@ -48,7 +48,8 @@ protected:
           services(makeServices()),
           workspace(*services.libraries, *settings),
           catalog([docVid = services.docVid](int index) { return docVid->fetch(index); }),
-          scope{services, workspace, catalog} {}
+          update(services.currentVersion, UpdateController::Operations::from(services)),
+          scope{services, workspace, catalog, update} {}
 
     ~HomeScreenTest() override {
         root.reset();
@@ -136,6 +137,7 @@ protected:
     HomeServices services;
     WorkspaceController workspace;
     CatalogController catalog;
+    UpdateController update;
     HomeScope scope;
     std::unique_ptr<LocalizedApp> root;
 };

@@ -52,6 +52,7 @@ QColor Theme::onSurface() { return tone(neutral, 10); }
 QColor Theme::surfaceContainerLow() { return tone(neutral, 95); }
 QColor Theme::surfaceContainer() { return tone(neutral, 92); }
 QColor Theme::outline() { return tone(neutralVariant, 50); }
+QColor Theme::error() { return QColor::fromRgb(0xBA, 0x1A, 0x1A); }
 
 QPalette Theme::lightPalette() {
     QPalette palette;

@@ -66,6 +66,21 @@ const AppLocalizations AppLocalizations::turkish{
     .connectionUnknown = QStringLiteral("-"),
     .connectionOk = QStringLiteral("Tamam"),
     .connectionError = QStringLiteral("Hata"),
+    .updateRequired = QStringLiteral("Güncelleme gerekli"),
+    .updateAvailableStart = QStringLiteral("Corvane "),
+    .updateAvailableMiddle = QStringLiteral(" yayınlandı (kullandığınız: "),
+    .updateAvailableEnd = QStringLiteral("). Simülasyonları kullanmaya devam etmek için güncellemeniz gerekiyor."),
+    .updateDownloading = QStringLiteral("İndiriliyor… %"),
+    .updateDownloadingEnd = QString(),
+    .updateInstalling = QStringLiteral("Kuruluyor; program kapanıp yeniden açılacak…"),
+    .updateDownloadFailed = QStringLiteral("Güncelleme indirilemedi. İnternet bağlantınızı kontrol edip tekrar deneyin."),
+    .updateIntegrityFailed = QStringLiteral("İndirilen dosya doğrulanamadı; güncelleme iptal edildi."),
+    .updateLater = QStringLiteral("Daha Sonra"),
+    .updateNow = QStringLiteral("Şimdi Güncelle"),
+    .appVersionPrefix = QStringLiteral("Sürüm "),
+    .checkForUpdates = QStringLiteral("Güncellemeleri denetle"),
+    .programUpToDate = QStringLiteral("Program güncel."),
+    .updateCheckFailed = QStringLiteral("Güncelleme kontrolü yapılamadı."),
 };
 
 const AppLocalizations AppLocalizations::english{
@@ -132,6 +147,21 @@ const AppLocalizations AppLocalizations::english{
     .connectionUnknown = QStringLiteral("-"),
     .connectionOk = QStringLiteral("Ok"),
     .connectionError = QStringLiteral("Error"),
+    .updateRequired = QStringLiteral("Update required"),
+    .updateAvailableStart = QStringLiteral("Corvane "),
+    .updateAvailableMiddle = QStringLiteral(" is available (you have "),
+    .updateAvailableEnd = QStringLiteral("). You need to update to keep using the simulations."),
+    .updateDownloading = QStringLiteral("Downloading… "),
+    .updateDownloadingEnd = QStringLiteral("%"),
+    .updateInstalling = QStringLiteral("Installing; the program will close and reopen…"),
+    .updateDownloadFailed = QStringLiteral("The update could not be downloaded. Check your internet connection and try again."),
+    .updateIntegrityFailed = QStringLiteral("The downloaded file could not be verified; the update was cancelled."),
+    .updateLater = QStringLiteral("Later"),
+    .updateNow = QStringLiteral("Update Now"),
+    .appVersionPrefix = QStringLiteral("Version "),
+    .checkForUpdates = QStringLiteral("Check for updates"),
+    .programUpToDate = QStringLiteral("The program is up to date."),
+    .updateCheckFailed = QStringLiteral("Could not check for updates."),
 };
 
 namespace {
