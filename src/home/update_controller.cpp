@@ -9,12 +9,50 @@
 #include "home/home_services.h"
 
 namespace corvane {
+namespace {
+
+// The failures of these two steps are caught here, in coroutines that hold no QPointer and
+// await nothing in a handler: GCC 12 miscompiles a coroutine that mixes a try block around
+// co_await with a QPointer (the pointer is released twice).
+
+// The update folder and the download; every failure turned into the failure kind to show.
+QCoro::Task<std::variant<QString, UpdateFailure>> fetchInstaller(const UpdateController::Operations& operations,
+                                                                 const UpdateInfo& info,
+                                                                 const UpdateProgress& progress) {
+    std::optional<UpdateFailure> failure;
+    QString file;
+    try {
+        const QString folder = co_await operations.updateFolder();
+        file = co_await operations.download(info, folder, progress);
+    } catch (const UpdateException& downloadFailure) {
+        failure = downloadFailure.integrity() ? UpdateFailure::integrity : UpdateFailure::download;
+    } catch (const std::exception&) {
+        // The update folder could not be had: as good as a failed download.
+        failure = UpdateFailure::download;
+    }
+    if (failure) co_return *failure;
+    co_return file;
+}
+
+// Whether the system started the installer.
+QCoro::Task<bool> startInstaller(const UpdateController::Operations& operations, const QString& file) {
+    bool started = false;
+    try {
+        co_await operations.launchInstaller(file);
+        started = true;
+    } catch (const std::exception&) {
+    }
+    co_return started;
+}
+
+}  // namespace
 
 UpdateController::Operations UpdateController::Operations::from(const HomeServices& services) {
     return Operations{
         .check = [updates = services.updates](AppVersion current) { return updates->check(current); },
-        .download = [updates = services.updates](UpdateInfo info, QString folder, UpdateProgress onProgress) {
-            return updates->download(std::move(info), std::move(folder), std::move(onProgress));
+        .download = [updates = services.updates](const UpdateInfo& info, const QString& folder,
+                                                  const UpdateProgress& onProgress) {
+            return updates->download(info, folder, onProgress);
         },
         .updateFolder = services.updateFolder,
         .launchInstaller = services.launchInstaller,
@@ -68,31 +106,21 @@ QCoro::Task<> UpdateController::install() {
     set(UpdatePhase::downloading);
 
     QPointer<UpdateController> self(this);
-    QString file;
-    try {
-        const QString folder = co_await m_operations.updateFolder();
-        if (!self) co_return;
-        file = co_await m_operations.download(info, folder, [self](qint64 received, qint64 total) {
-            if (self) self->onProgress(received, total);
-        });
-    } catch (const UpdateException& failure) {
-        if (!self) co_return;
-        m_failure = failure.integrity() ? UpdateFailure::integrity : UpdateFailure::download;
-        set(UpdatePhase::available);
-        co_return;
-    } catch (const std::exception&) {
-        // The update folder could not be had: as good as a failed download.
-        if (!self) co_return;
-        m_failure = UpdateFailure::download;
+    const UpdateProgress progress = [self](qint64 received, qint64 total) {
+        if (self) self->onProgress(received, total);
+    };
+    const std::variant<QString, UpdateFailure> fetched = co_await fetchInstaller(m_operations, info, progress);
+    if (!self) co_return;
+    if (const auto* failure = std::get_if<UpdateFailure>(&fetched)) {
+        m_failure = *failure;
         set(UpdatePhase::available);
         co_return;
     }
-    if (!self) co_return;
+    const QString file = std::get<QString>(fetched);
 
     set(UpdatePhase::installing);
-    try {
-        co_await m_operations.launchInstaller(file);
-    } catch (const std::exception&) {
+    const bool started = co_await startInstaller(m_operations, file);
+    if (!started) {
         // An installer that cannot be started must not stay behind either; the learner can
         // try again from the dialog.
         QFile::remove(file);

@@ -32,9 +32,12 @@ public:
     // What the controller does to the world; HomeServices gives the real ones.
     struct Operations {
         std::function<QCoro::Task<UpdateCheck>(AppVersion current)> check;
-        std::function<QCoro::Task<QString>(UpdateInfo info, QString folder, UpdateProgress onProgress)> download;
+        // The arguments stay alive until the returned task ends.
+        std::function<QCoro::Task<QString>(const UpdateInfo& info, const QString& folder,
+                                           const UpdateProgress& onProgress)>
+            download;
         std::function<QCoro::Task<QString>()> updateFolder;
-        std::function<QCoro::Task<>(QString file)> launchInstaller;
+        std::function<QCoro::Task<>(const QString& file)> launchInstaller;
         std::function<QCoro::Task<>()> closeWindow;
 
         static Operations from(const HomeServices& services);

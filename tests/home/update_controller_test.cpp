@@ -42,7 +42,8 @@ protected:
                 if (holdCheck) co_await gate.wait();
                 co_return nextCheck;
             },
-            .download = [this](UpdateInfo info, QString folderPath, UpdateProgress onProgress) -> QCoro::Task<QString> {
+            .download = [this](const UpdateInfo& info, const QString& folderPath,
+                               const UpdateProgress& onProgress) -> QCoro::Task<QString> {
                 ++downloads;
                 downloadedInfo = info;
                 for (const auto& [received, total] : chunks) onProgress(received, total);
@@ -57,7 +58,7 @@ protected:
                 if (folderFails) throw std::runtime_error("no temporary folder");
                 co_return folder.path();
             },
-            .launchInstaller = [this](QString file) -> QCoro::Task<> {
+            .launchInstaller = [this](const QString& file) -> QCoro::Task<> {
                 if (launchRefusal) throw std::runtime_error(*launchRefusal);
                 launched.push_back(file);
                 co_return;

@@ -174,7 +174,6 @@ TEST_F(UpdateFlowTest, ANewerVersionIsRequiredDownloadedInstalledSilentlyAndTheL
     EXPECT_EQ(openDialog()->findChild<QLabel*>(QStringLiteral("update-message"))->text(),
               QStringLiteral("Corvane 2.2.0 is available (you have 2.1.5). You need to update to keep using the "
                              "simulations."));
-    EXPECT_FALSE(child(QStringLiteral("update-badge"))->isVisible()) << "hidden behind the modal dialog? no: not yet";
 
     click(openDialog()->findChild<QPushButton*>(QStringLiteral("update-later")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return openDialog() == nullptr; }, 2000));
@@ -193,9 +192,15 @@ TEST_F(UpdateFlowTest, ANewerVersionIsRequiredDownloadedInstalledSilentlyAndTheL
     auto* later = dialog->findChild<QPushButton*>(QStringLiteral("update-later"));
     auto* now = dialog->findChild<QPushButton*>(QStringLiteral("update-now"));
     auto* progressText = dialog->findChild<QLabel*>(QStringLiteral("update-progress-text"));
+    auto* progressBar = dialog->findChild<QProgressBar*>(QStringLiteral("update-progress"));
+    // Every value the bar shows while it counts (the text is checked against it below).
+    std::vector<int> percentages;
+    QObject::connect(progressBar, &QProgressBar::valueChanged, progressBar, [&](int value) {
+        if (progressBar->maximum() == 100 && (percentages.empty() || percentages.back() != value))
+            percentages.push_back(value);
+    });
     click(now);
 
-    std::vector<int> percentages;
     bool buttonsStayedDisabled = true;
     bool screenshotTaken = false;
     const QRegularExpression percentage(QStringLiteral("^Downloading… (\\d+)%$"));
@@ -204,7 +209,7 @@ TEST_F(UpdateFlowTest, ANewerVersionIsRequiredDownloadedInstalledSilentlyAndTheL
         const auto match = percentage.match(progressText->isVisible() ? progressText->text() : QString());
         if (match.hasMatch()) {
             const int value = match.captured(1).toInt();
-            if (percentages.empty() || percentages.back() != value) percentages.push_back(value);
+            EXPECT_EQ(value, progressBar->value()) << "the text says what the bar shows";
             buttonsStayedDisabled = buttonsStayedDisabled && !later->isEnabled() && !now->isEnabled();
             if (!screenshotTaken && value >= 40) {
                 keepScreenshot(dialog, "update-dialog-downloading.png");

@@ -53,12 +53,15 @@ UpdateException::UpdateException(QString message, bool integrity)
 UpdateService::UpdateService(ApiClient& api, LibraryService& libraries) : m_api(api), m_libraries(libraries) {}
 
 QCoro::Task<UpdateCheck> UpdateService::check(AppVersion current) {
+    // The failure is noted in the handler and returned after it (see download).
     LibraryManifest manifest;
+    std::optional<ManifestError> refused;
     try {
         manifest = co_await m_libraries.fetchManifest();
     } catch (const ManifestException& failure) {
-        co_return UpdateCheckFailed{checkErrorFor(failure.error())};
+        refused = failure.error();
     }
+    if (refused) co_return UpdateCheckFailed{checkErrorFor(*refused)};
     co_return judge(manifest, current);
 }
 
@@ -99,6 +102,9 @@ QCoro::Task<QString> UpdateService::download(UpdateInfo info, QString folder, Up
     }
 
     QCryptographicHash digest(QCryptographicHash::Sha256);
+    // The failure is noted in the handler and acted on after it: nothing is awaited, thrown
+    // or returned from a handler, which GCC's coroutines do not always get right.
+    std::optional<QString> transportFailure;
     try {
         co_await m_api.download(info.url, [&](const QByteArray& chunk, qint64 received, std::optional<qint64> total) {
             if (file.write(chunk) != chunk.size()) throw WriteFailure("yazılamadı: " + file.errorString().toStdString());
@@ -106,9 +112,12 @@ QCoro::Task<QString> UpdateService::download(UpdateInfo info, QString folder, Up
             if (onProgress) onProgress(received, total.value_or(0));
         });
     } catch (const NetworkException& failure) {
+        transportFailure = failure.message();
+    }
+    if (transportFailure) {
         file.close();
         deleteQuietly(path);
-        throw UpdateException(failure.message(), false);
+        throw UpdateException(*transportFailure, false);
     }
     // Closing flushes the buffered tail, which can fail too (a full disk).
     const bool flushed = file.flush();
