@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/l10n/app_localizations.h"
 #include "home/update_controller.h"
+#include "home/widgets/update_dialog.h"
 #include "support/run_task.h"
 
 namespace corvane {
@@ -246,6 +251,31 @@ TEST_F(UpdateControllerTest, FailuresReturnToAvailableKeepingTheUpdateAndLeaving
         QDir(folder.path()).removeRecursively();
         QDir().mkpath(folder.path());
     }
+}
+
+TEST_F(UpdateControllerTest, TheDialogShowsThePercentageRoundedHalvesAwayFromZeroInEitherLanguage) {
+    findNewer();
+    holdDownload = true;
+    chunks = {{1, 8}};  // 12.5 %
+    struct Case {
+        const AppLocalizations& texts;
+        const char* expected;
+    };
+    const Case cases[] = {{AppLocalizations::turkish, "İndiriliyor… %13"}, {AppLocalizations::english, "Downloading… 13%"}};
+    auto install = controller.install();
+    for (const Case& c : cases) {
+        AppLocalizations::setCurrent(c.texts);
+        UpdateDialog dialog(controller, nullptr);
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("update-progress-text"))->text(), QString::fromUtf8(c.expected));
+        EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("update-later"))->isEnabled());
+        EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("update-now"))->isEnabled());
+        dialog.show();
+        dialog.reject();  // Escape while busy
+        EXPECT_TRUE(dialog.isVisible()) << "nothing closes the dialog during a download";
+    }
+    AppLocalizations::setCurrent(AppLocalizations::turkish);
+    gate.open();
+    runTask(std::move(install));
 }
 
 }  // namespace

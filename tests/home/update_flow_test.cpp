@@ -178,6 +178,7 @@ TEST_F(UpdateFlowTest, ANewerVersionIsRequiredDownloadedInstalledSilentlyAndTheL
     click(openDialog()->findChild<QPushButton*>(QStringLiteral("update-later")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return openDialog() == nullptr; }, 2000));
     EXPECT_TRUE(child(QStringLiteral("update-badge"))->isVisible());
+    keepScreenshot(child(QStringLiteral("status-bar")), "status-bar-update-required.png");
     QTest::qWait(300);
     EXPECT_EQ(openDialog(), nullptr) << "the dialog opens by itself only once";
 

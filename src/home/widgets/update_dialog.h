@@ -25,6 +25,8 @@ public:
     // Opens the dialog over `parent`'s window and completes when it has closed. When one is
     // open there already, that one is raised and this completes at once.
     static QCoro::Task<> show(QWidget* parent, UpdateController& update);
+    // QWidget's own show() stays reachable beside it.
+    using QDialog::show;
 
 public Q_SLOTS:
     void reject() override;
