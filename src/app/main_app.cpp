@@ -14,6 +14,7 @@
 #include "home/home_scope.h"
 #include "home/home_screen.h"
 #include "home/toolchain_controller.h"
+#include "home/update_controller.h"
 #include "home/workspace_controller.h"
 #include "simulations/kit/scene/assets.h"
 #include "simulations/registry.h"
@@ -54,18 +55,26 @@ public:
           m_simulations(launcherSimulations()),
           m_assetRoot(std::move(assetRoot)),
           m_workspace(*m_services.libraries, *m_services.settings),
-          m_catalog([docVid = m_services.docVid](int index) { return docVid->fetch(index); }),
+          m_update(m_services.currentVersion, UpdateController::Operations::from(m_services)),
           m_toolchain(m_services.findTool, [docVid = m_services.docVid](int index) { return docVid->fetch(index); }),
-          m_scope{m_services, m_workspace, m_catalog, m_toolchain} {
+          m_catalog([docVid = m_services.docVid](int index) { return docVid->fetch(index); }),
+          m_scope{m_services, m_workspace, m_catalog, m_toolchain, m_update} {
         setObjectName(QStringLiteral("main-app"));
-        // The start-up tasks run side by side; each controller tells its screens when it is done.
+        // The start-up tasks run side by side, in this order; each controller tells its
+        // screens when its own task is done.
         m_workspace.load();
+        m_update.check();
         m_toolchain.check();
 
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         m_root = new LocalizedApp(std::move(language), [this](QWidget* parent) { return buildHome(parent); }, this);
         layout->addWidget(m_root);
+    }
+
+    ~MainApp() override {
+        // The screens hold references to the controllers: they go before them.
+        delete m_root;
     }
 
 private:
@@ -91,9 +100,11 @@ private:
     HomeServices m_services;
     std::vector<SimulationEntry> m_simulations;
     QString m_assetRoot;
+    // Created in this order; the screens that read them go first when the window closes.
     WorkspaceController m_workspace;
-    CatalogController m_catalog;
+    UpdateController m_update;
     ToolchainController m_toolchain;
+    CatalogController m_catalog;
     HomeScope m_scope;
     LocalizedApp* m_root = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "home/catalog_controller.h"
 #include "home/home_services.h"
 #include "home/toolchain_controller.h"
+#include "home/update_controller.h"
 #include "home/workspace_controller.h"
 
 namespace corvane {
@@ -15,6 +16,7 @@ struct HomeScope {
     WorkspaceController& workspace;
     CatalogController& catalog;
     ToolchainController& toolchain;
+    UpdateController& update;
 };
 
 }  // namespace corvane

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/l10n/app_localizations.h"
@@ -14,6 +16,7 @@
 #include "home/widgets/start_button.h"
 #include "home/widgets/status_bar.h"
 #include "home/widgets/workspace_panel.h"
+#include "home/widgets/update_dialog.h"
 
 namespace corvane {
 namespace {
@@ -28,7 +31,7 @@ QLabel* heading(const QString& text, qreal points, QWidget* parent) {
 
 HomeScreen::HomeScreen(const HomeScope& scope, const std::vector<SimulationEntry>& simulations, const QString& language,
                        std::function<void(QString code)> setLanguage, const QString& assetRoot, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), m_update(scope.update) {
     setObjectName(QStringLiteral("home-screen"));
     const AppLocalizations& texts = AppLocalizations::current();
 
@@ -95,6 +98,17 @@ HomeScreen::HomeScreen(const HomeScope& scope, const std::vector<SimulationEntry
 
     m_statusBar = new StatusBar(scope, assetRoot, this);
     screen->addWidget(m_statusBar);
+
+    connect(&m_update, &UpdateController::changed, this, &HomeScreen::onUpdate);
+    onUpdate();
+}
+
+void HomeScreen::onUpdate() {
+    if (m_update.phase() != UpdatePhase::available || !m_update.takeFirstOffer()) return;
+    // Once the current frame is drawn, and only if this screen is still there.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) UpdateDialog::show(this, m_update);
+    });
 }
 
 void HomeScreen::paintEvent(QPaintEvent*) {

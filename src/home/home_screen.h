@@ -30,6 +30,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Opens the update dialog by itself the first time an update is known.
+    void onUpdate();
+
+    UpdateController& m_update;
     QWidget* m_workspaceArea = nullptr;
     StatusBar* m_statusBar = nullptr;
 };

@@ -12,6 +12,8 @@
 
 #include <QCoroSignal>
 
+#include "core/platform/installer.h"
+
 namespace corvane {
 namespace {
 
@@ -69,6 +71,7 @@ HomeServices HomeServices::production(std::shared_ptr<SettingsStore> settings,
     // Both see the environment as it was when the launcher started.
     auto editor = std::make_shared<const VsCodeLauncher>(environmentList());
     auto toolchain = std::make_shared<const ToolchainChecker>(environmentList());
+    auto updates = std::make_shared<UpdateService>(*api, *libraries);
     auto launcher = std::make_shared<SimLauncher>(QCoreApplication::applicationFilePath().toStdString(),
                                                   std::move(simulationArguments));
     return HomeServices{
@@ -88,6 +91,9 @@ HomeServices HomeServices::production(std::shared_ptr<SettingsStore> settings,
         },
         .openInEditor = [editor](QString folder) { return editor->open(std::move(folder)); },
         .findTool = [toolchain](ToolKind kind) { return searchInThread(toolchain, kind); },
+        .updates = std::move(updates),
+        .currentVersion = AppVersion::current(),
+        .launchInstaller = corvane::launchInstaller,
     };
 }
 

@@ -10,7 +10,9 @@
 #include "core/config/endpoints.h"
 #include "core/net/api_client.h"
 #include "core/net/docvid_service.h"
+#include "core/config/app_version.h"
 #include "core/net/library_service.h"
+#include "core/net/update_service.h"
 #include "core/platform/sim_launcher.h"
 #include "core/platform/toolchain.h"
 #include "core/platform/vscode.h"
@@ -46,6 +48,13 @@ struct HomeServices {
     std::function<QCoro::Task<VsCodeOpenOutcome>(QString folder)> openInEditor;
     // Looks for Python 3 or the C/C++ compiler on this machine; absent when not found.
     std::function<QCoro::Task<std::optional<ToolInfo>>(ToolKind kind)> findTool;
+
+    // Whether a newer program exists, and the download of its installer.
+    std::shared_ptr<UpdateService> updates;
+    // The running program's version.
+    AppVersion currentVersion = AppVersion::current();
+    // Starts a downloaded installer silently, detached; fails when the system refuses.
+    std::function<QCoro::Task<>(QString file)> launchInstaller;
 
     // The real services and operations. `simulationArguments` is the command line of a
     // simulation process; `closeMainWindow` closes the launcher's window.

@@ -53,7 +53,8 @@ protected:
           }),
           toolchain([](ToolKind) -> QCoro::Task<std::optional<ToolInfo>> { co_return std::nullopt; },
                     [docVid = services.docVid](int index) { return docVid->fetch(index); }),
-          scope{services, workspace, catalog, toolchain} {}
+          update(services.currentVersion, UpdateController::Operations::from(services)),
+          scope{services, workspace, catalog, toolchain, update} {}
 
     ~HomeScreenTest() override {
         root.reset();
@@ -144,6 +145,7 @@ protected:
     WorkspaceController workspace;
     CatalogController catalog;
     ToolchainController toolchain;
+    UpdateController update;
     HomeScope scope;
     std::unique_ptr<LocalizedApp> root;
 };

@@ -52,6 +52,7 @@ QColor Theme::onSurface() { return tone(neutral, 10); }
 QColor Theme::surfaceContainerLow() { return tone(neutral, 95); }
 QColor Theme::surfaceContainer() { return tone(neutral, 92); }
 QColor Theme::outline() { return tone(neutralVariant, 50); }
+QColor Theme::error() { return QColor::fromRgb(0xBA, 0x1A, 0x1A); }
 
 QPalette Theme::lightPalette() {
     QPalette palette;
@@ -88,8 +89,10 @@ QString Theme::filledButtonStyleSheet() {
                " padding: 0 20px; min-height: 32px; font-weight: 600; }"
                "QPushButton:hover { background: %3; }"
                "QPushButton:pressed { background: %4; }"
+               "QPushButton:disabled { background: %5; color: %6; }"
                "QPushButton:focus { outline: none; }")
-        .arg(primary().name(), onPrimary().name(), tone(accent, 45).name(), tone(accent, 35).name());
+        .arg(primary().name(), onPrimary().name(), tone(accent, 45).name(), tone(accent, 35).name(),
+             surfaceContainer().name(), outline().name());
 }
 
 void Theme::apply(QApplication& app) {

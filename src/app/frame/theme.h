@@ -25,6 +25,8 @@ struct Theme {
     static QColor surfaceContainerLow();
     static QColor surfaceContainer();
     static QColor outline();
+    // Failure texts: a red that reads well on the light surfaces.
+    static QColor error();
 
     static QPalette lightPalette();
     // The style sheet of a filled (primary) push button.

@@ -94,6 +94,21 @@ const AppLocalizations AppLocalizations::turkish{
     .pythonToolName = QStringLiteral("Python"),
     .toolNotFoundHint = QStringLiteral(" bulunamadı. Kurulum talimatını açmak için tıklayın."),
     .setupGuideUnavailable = QStringLiteral("Kurulum talimatı şu an açılamıyor. İnternet bağlantınızı kontrol edip tekrar deneyin."),
+    .updateRequired = QStringLiteral("Güncelleme gerekli"),
+    .updateAvailableStart = QStringLiteral("Corvane "),
+    .updateAvailableMiddle = QStringLiteral(" yayınlandı (kullandığınız: "),
+    .updateAvailableEnd = QStringLiteral("). Simülasyonları kullanmaya devam etmek için güncellemeniz gerekiyor."),
+    .updateDownloading = QStringLiteral("İndiriliyor… %"),
+    .updateDownloadingEnd = QString(),
+    .updateInstalling = QStringLiteral("Kuruluyor; program kapanıp yeniden açılacak…"),
+    .updateDownloadFailed = QStringLiteral("Güncelleme indirilemedi. İnternet bağlantınızı kontrol edip tekrar deneyin."),
+    .updateIntegrityFailed = QStringLiteral("İndirilen dosya doğrulanamadı; güncelleme iptal edildi."),
+    .updateLater = QStringLiteral("Daha Sonra"),
+    .updateNow = QStringLiteral("Şimdi Güncelle"),
+    .appVersionPrefix = QStringLiteral("Sürüm "),
+    .checkForUpdates = QStringLiteral("Güncellemeleri denetle"),
+    .programUpToDate = QStringLiteral("Program güncel."),
+    .updateCheckFailed = QStringLiteral("Güncelleme kontrolü yapılamadı."),
 };
 
 const AppLocalizations AppLocalizations::english{
@@ -188,6 +203,21 @@ const AppLocalizations AppLocalizations::english{
     .pythonToolName = QStringLiteral("Python"),
     .toolNotFoundHint = QStringLiteral(" was not found. Click to open the installation instructions."),
     .setupGuideUnavailable = QStringLiteral("The installation instructions cannot be opened right now. Check your internet connection and try again."),
+    .updateRequired = QStringLiteral("Update required"),
+    .updateAvailableStart = QStringLiteral("Corvane "),
+    .updateAvailableMiddle = QStringLiteral(" is available (you have "),
+    .updateAvailableEnd = QStringLiteral("). You need to update to keep using the simulations."),
+    .updateDownloading = QStringLiteral("Downloading… "),
+    .updateDownloadingEnd = QStringLiteral("%"),
+    .updateInstalling = QStringLiteral("Installing; the program will close and reopen…"),
+    .updateDownloadFailed = QStringLiteral("The update could not be downloaded. Check your internet connection and try again."),
+    .updateIntegrityFailed = QStringLiteral("The downloaded file could not be verified; the update was cancelled."),
+    .updateLater = QStringLiteral("Later"),
+    .updateNow = QStringLiteral("Update Now"),
+    .appVersionPrefix = QStringLiteral("Version "),
+    .checkForUpdates = QStringLiteral("Check for updates"),
+    .programUpToDate = QStringLiteral("The program is up to date."),
+    .updateCheckFailed = QStringLiteral("Could not check for updates."),
 };
 
 namespace {

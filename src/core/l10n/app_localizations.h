@@ -127,6 +127,23 @@ struct AppLocalizations {
     // Follows the tool's name.
     QString toolNotFoundHint;
     QString setupGuideUnavailable;
+    // Update dialog and the status bar's update part. The dialog's sentence is built as
+    // updateAvailableStart + new version + updateAvailableMiddle + running version + updateAvailableEnd.
+    QString updateRequired;
+    QString updateAvailableStart;
+    QString updateAvailableMiddle;
+    QString updateAvailableEnd;
+    QString updateDownloading;  // the percentage follows, then updateDownloadingEnd
+    QString updateDownloadingEnd;
+    QString updateInstalling;
+    QString updateDownloadFailed;
+    QString updateIntegrityFailed;
+    QString updateLater;
+    QString updateNow;
+    QString appVersionPrefix;
+    QString checkForUpdates;
+    QString programUpToDate;
+    QString updateCheckFailed;
 
     bool isEnglish() const { return localeName == QLatin1String("en"); }
 

@@ -10,6 +10,7 @@
 #include "core/l10n/app_localizations.h"
 #include "home/widgets/common.h"
 #include "home/widgets/launcher_palette.h"
+#include "home/widgets/update_dialog.h"
 
 namespace corvane {
 namespace {
@@ -53,6 +54,11 @@ StartButton::StartButton(const HomeScope& scope, const QString& assetRoot, QWidg
 }
 
 QCoro::Task<> StartButton::start() {
+    // A known newer version is required: nothing starts until it is installed.
+    if (m_scope.update.info()) {
+        co_await UpdateDialog::show(this, m_scope.update);
+        co_return;
+    }
     const AppLocalizations& texts = AppLocalizations::current();
     const std::optional<SimulationEntry> selected = m_scope.catalog.selected();
     if (!selected) {

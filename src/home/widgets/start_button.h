@@ -8,7 +8,8 @@
 namespace corvane {
 
 // The big button at the bottom right: the logo over "Simülasyonu Başlat". Always enabled;
-// a click checks, in order, that a simulation is selected and a project folder exists, then
+// while a newer version is known a click opens the update dialog and nothing else; otherwise
+// it checks, in order, that a simulation is selected and a project folder exists, then
 // starts the simulation as a process of its own and says why when it could not.
 class StartButton : public QWidget {
     Q_OBJECT

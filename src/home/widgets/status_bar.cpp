@@ -6,6 +6,7 @@
 #include "core/l10n/app_localizations.h"
 #include "home/widgets/common.h"
 #include "home/widgets/launcher_palette.h"
+#include "home/widgets/update_dialog.h"
 
 namespace corvane {
 namespace {
@@ -110,6 +111,7 @@ StatusBar::StatusBar(const HomeScope& scope, const QString& assetRoot, QWidget* 
     m_rightEnd->setObjectName(QStringLiteral("status-right-end"));
     auto* end = new QHBoxLayout(m_rightEnd);
     end->setContentsMargins(0, 0, 0, 0);
+    end->addWidget(new UpdateStatus(scope.update, m_rightEnd));
     row->addWidget(m_rightEnd);
 }
 

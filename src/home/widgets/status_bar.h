@@ -15,7 +15,7 @@ class StatusBar : public QWidget {
 public:
     StatusBar(const HomeScope& scope, const QString& assetRoot, QWidget* parent = nullptr);
 
-    // The right end, empty until the update status takes it.
+    // The right end, holding the update status.
     QWidget* rightEnd() const { return m_rightEnd; }
 
 protected:
