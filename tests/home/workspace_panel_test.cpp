@@ -47,7 +47,8 @@ protected:
           workspace(*services.libraries, *settings),
           catalog([docVid = services.docVid](int index) { return docVid->fetch(index); }),
           toolchain(services.findTool, [docVid = services.docVid](int index) { return docVid->fetch(index); }),
-          scope{services, workspace, catalog, toolchain} {}
+          update(services.currentVersion, UpdateController::Operations::from(services)),
+          scope{services, workspace, catalog, toolchain, update} {}
 
     ~WorkspacePanelTest() override {
         root.reset();
@@ -143,6 +144,7 @@ protected:
     WorkspaceController workspace;
     CatalogController catalog;
     ToolchainController toolchain;
+    UpdateController update;
     HomeScope scope;
     std::unique_ptr<LocalizedApp> root;
 };
