@@ -76,23 +76,11 @@ public:
         digits.setBold(true);
         digits.setPixelSize(displayFontSize);
         setFont(digits);
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        // Subscribe once the panel is inside the shell, then show the value at once.
-        if (!m_subscribed) {
-            SimScope::of(this, [this] { refresh(); });
-            m_subscribed = true;
-        }
-        refresh();
-        QLabel::showEvent(event);
+        SimScope::followWhenShown(this, [this] { refresh(); });
     }
 
 private:
     void refresh() { setText(QString::number(SimScope::read(this).memory().read(elevator::cabinDisplay))); }
-
-    bool m_subscribed = false;
 };
 
 QImage readPlate(const QString& root) {

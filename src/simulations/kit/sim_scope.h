@@ -33,6 +33,11 @@ public:
     // The model without subscribing: for event handlers. Throws std::logic_error outside a shell.
     static SimulationModel& read(const QWidget* widget);
 
+    // For controls built before they are placed in a shell: the first time `widget` is shown
+    // it subscribes `onChange` as of() does and runs it once, so the control starts from the
+    // model's current state. Showing it again subscribes nothing more.
+    static void followWhenShown(QWidget* widget, std::function<void()> onChange);
+
 Q_SIGNALS:
     void changed();
 

@@ -79,17 +79,7 @@ public:
         row->addWidget(m_value);
         row->addWidget(commandButton(t.selfDrivingSteerStraight, "steer-zero", steeringSlot, 0, this));
         refresh();
-    }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        // Inside the shell from now on: follow the slot at every notification of the model.
-        if (!m_subscribed) {
-            SimScope::of(this, [this] { refresh(); });
-            m_subscribed = true;
-            refresh();
-        }
-        QWidget::showEvent(event);
+        SimScope::followWhenShown(this, [this] { refresh(); });
     }
 
 private:
@@ -116,7 +106,6 @@ private:
 
     QSlider* m_slider = nullptr;
     QLabel* m_value = nullptr;
-    bool m_subscribed = false;
 };
 
 }  // namespace

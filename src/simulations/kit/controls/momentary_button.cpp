@@ -37,6 +37,8 @@ MomentaryButton::MomentaryButton(QString label, int slot, std::optional<int> lam
     // A device button, not a dialog control: clicking it must not pull keyboard focus away.
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(m_label);
+    // Only a lamp needs to follow the steps.
+    if (m_lampSlot) SimScope::followWhenShown(this, [this] { update(); });
 }
 
 QSize MomentaryButton::sizeHint() const {
@@ -81,15 +83,6 @@ void MomentaryButton::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     cancel();
-}
-
-void MomentaryButton::showEvent(QShowEvent* event) {
-    // Only a lamp needs to follow the steps; subscribe once the button is inside the shell.
-    if (m_lampSlot && !m_subscribed) {
-        SimScope::of(this);
-        m_subscribed = true;
-    }
-    QWidget::showEvent(event);
 }
 
 // The pointer gesture cannot end normally once the button is hidden, disabled or its window

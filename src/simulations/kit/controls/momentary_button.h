@@ -32,7 +32,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
@@ -47,7 +46,6 @@ private:
     double m_fontSize;
     MomentaryButtonStyle m_style;
     bool m_pressed = false;
-    bool m_subscribed = false;
 };
 
 }  // namespace corvane

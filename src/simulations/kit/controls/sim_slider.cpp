@@ -44,15 +44,7 @@ SimSlider::SimSlider(const QString& objectName, QString label, int minimum, int 
     layout->addWidget(m_text, 0, Qt::AlignLeft);
     layout->addWidget(m_slider);
     refresh();
-}
-
-void SimSlider::showEvent(QShowEvent* event) {
-    if (!m_subscribed) {
-        SimScope::of(this, [this] { refresh(); });
-        m_subscribed = true;
-        refresh();
-    }
-    QWidget::showEvent(event);
+    SimScope::followWhenShown(this, [this] { refresh(); });
 }
 
 void SimSlider::refresh() {

@@ -28,9 +28,6 @@ public:
     // Slider positions per whole unit: fine enough to feel continuous.
     static constexpr int resolution = 100;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void refresh();
     void onSliderMoved(int position);
@@ -44,7 +41,6 @@ private:
     QLabel* m_text;
     QSlider* m_slider;
     int m_shown = 0;
-    bool m_subscribed = false;
 };
 
 }  // namespace corvane
