@@ -241,6 +241,27 @@ TEST_F(ElevatorWindowTest, HallAndCabinButtonsWriteWhileHeldAndLightFromTheirLam
     }
 }
 
+TEST_F(ElevatorWindowTest, PausingEndsEveryHeldButtonOnTheSceneAndInThePanel) {
+    open("elevator");
+    // Held through the pause, each writes its released value at once and stays released
+    // when the swallowed release and the resume follow.
+    for (const auto& [id, slot] : {std::pair{"call-up-1", 4}, std::pair{"cabin-button-2", 30}}) {
+        SCOPED_TRACE(id);
+        auto* button = find<MomentaryButton>(id);
+        ASSERT_NE(button, nullptr);
+        const QPoint middle = button->mapTo(window.data(), button->rect().center());
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, middle);
+        ASSERT_EQ(block().read(slot), 1);
+        QTest::mouseClick(find("sim-menu-run"), Qt::LeftButton);
+        EXPECT_FALSE(button->isPressed());
+        EXPECT_EQ(block().read(slot), 0);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, middle);
+        QTest::mouseClick(find("sim-menu-run"), Qt::LeftButton);
+        frames(3);
+        EXPECT_EQ(block().read(slot), 0);
+    }
+}
+
 TEST_F(ElevatorWindowTest, TheMenuBarShowsTheErrorWhileTheCabinPushesAgainstTheTop) {
     open("elevator");
     QWidget* error = find("sim-error");

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 
 #include "app/frame/theme.h"
+#include "simulations/kit/controls/momentary_button.h"
 
 namespace corvane {
 namespace {
@@ -123,6 +124,8 @@ void ControlPanel::setRunning(bool running) {
         // A control that had the keyboard focus must not take keys while paused.
         QWidget* focused = QApplication::focusWidget();
         if (focused && isAncestorOf(focused)) focused->clearFocus();
+        // The veil swallows the release of a button held now, so end its press here.
+        for (MomentaryButton* button : findChildren<MomentaryButton*>()) button->cancel();
     }
 }
 

@@ -11,7 +11,8 @@ namespace corvane {
 
 // The strip of panel items below or beside the scene: the manual controls and, for the
 // elevator, its cabin panel. It scrolls along its axis, takes no space without visible
-// items, and while the simulation is paused it is dimmed and ignores all input.
+// items, and while the simulation is paused it is dimmed and ignores all input; pausing ends
+// every button press in it.
 class ControlPanel : public QWidget {
     Q_OBJECT
 
