@@ -106,7 +106,7 @@ QCoro::Task<AppWindow*> runSimulation(QString id, std::optional<QString> languag
     std::shared_ptr<const SceneImages> images;
     MenuIcons icons;
     try {
-        model = co_await module->createModelAsync(*block);
+        model = co_await module->createModelAsync(*block, environment.assetRoot);
         if (!stillShown(window)) co_return nullptr;
         images = co_await SceneImages::load(toQStringList(descriptor.imagePaths), toQSize(descriptor.imageSize),
                                             toQSize(descriptor.logicalSize), environment.assetRoot);
@@ -122,11 +122,12 @@ QCoro::Task<AppWindow*> runSimulation(QString id, std::optional<QString> languag
     // so the root builds its home exactly once.
     auto pendingModel = std::make_shared<std::unique_ptr<SimulationModel>>(std::move(model));
     AppWindow* shellWindow = window.data();
-    window->setContent(new LocalizedApp(
-        languageCode, [module, block, pendingModel, images, icons, shellWindow, now = environment.now](QWidget* parent) {
-            Q_ASSERT(*pendingModel);
-            return new SimShell(*module, block, std::move(*pendingModel), images, icons, shellWindow, parent, now);
-        }));
+    window->setContent(new LocalizedApp(languageCode, [module, block, pendingModel, images, icons, shellWindow,
+                                                       root = environment.assetRoot,
+                                                       now = environment.now](QWidget* parent) {
+        Q_ASSERT(*pendingModel);
+        return new SimShell(*module, block, std::move(*pendingModel), images, icons, root, shellWindow, parent, now);
+    }));
     co_return window;
 }
 

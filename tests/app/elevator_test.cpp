@@ -342,7 +342,7 @@ TEST(ElevatorModule, IsFoundByItsIdAndReportsTheModelsErrorSignal) {
 
     LocalSharedMemory memory;
     memory.write(27, 1);
-    const std::unique_ptr<SimulationModel> model = testing::waitOrThrow(module->createModelAsync(memory));
+    const std::unique_ptr<SimulationModel> model = testing::waitOrThrow(module->createModelAsync(memory, assetRoot()));
     auto* elevator = dynamic_cast<ElevatorModel*>(model.get());
     ASSERT_NE(elevator, nullptr);
     EXPECT_EQ(memory.read(elevator::floor3CabinHere), 1);

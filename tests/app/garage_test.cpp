@@ -234,7 +234,7 @@ TEST(GarageModule, IsFoundByItsExactIdAndBuildsTheGarage) {
 
     LocalSharedMemory memory;
     memory.write(12, 1);
-    const std::unique_ptr<SimulationModel> model = testing::waitOrThrow(module->createModelAsync(memory));
+    const std::unique_ptr<SimulationModel> model = testing::waitOrThrow(module->createModelAsync(memory, QStringLiteral(CORVANE_SOURCE_ROOT)));
     ASSERT_NE(dynamic_cast<GarageModel*>(model.get()), nullptr);
     EXPECT_EQ(memory.read(12), 0);
     EXPECT_EQ(memory.read(garage::doorClosedPercent), 100);

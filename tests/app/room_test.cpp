@@ -10,6 +10,7 @@
 #include "sim_host.h"
 #include "simulations/kit/controls/command_button.h"
 #include "simulations/kit/controls/sim_slider.h"
+#include "simulations/kit/scene/assets.h"
 #include "simulations/room/room_controls.h"
 #include "simulations/room/room_module.h"
 #include "simulations/room/room_scene.h"
@@ -216,7 +217,7 @@ TEST(RoomModule, IsFoundByItsIdAndBuildsTheRoomWithoutSceneControlsOrErrors) {
 
     LocalSharedMemory memory;
     memory.write(room::curtainMotorSlot, 1);
-    const std::unique_ptr<SimulationModel> model = testing::waitOrThrow(module->createModelAsync(memory));
+    const std::unique_ptr<SimulationModel> model = testing::waitOrThrow(module->createModelAsync(memory, assetRoot()));
     ASSERT_NE(dynamic_cast<RoomModel*>(model.get()), nullptr);
     EXPECT_EQ(memory.read(room::curtainMotorSlot), 0);
     EXPECT_EQ(memory.read(room::temperatureSlot), 24);
@@ -225,7 +226,7 @@ TEST(RoomModule, IsFoundByItsIdAndBuildsTheRoomWithoutSceneControlsOrErrors) {
                                         luxText("20 Lux")}));
     EXPECT_TRUE(module->sceneControls().empty());
     EXPECT_FALSE(module->errorActive(*model));
-    EXPECT_EQ(module->createFixedPanel(nullptr), nullptr);
+    EXPECT_EQ(module->createFixedPanel(nullptr, assetRoot()), nullptr);
 }
 
 }  // namespace

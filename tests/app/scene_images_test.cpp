@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -152,19 +151,17 @@ ModuleDescriptor probeDescriptor(std::optional<std::string> maskAsset) {
 
 TEST(SimulationModule, CreatesTheModelWithTheMaskLoadedFirstWhenThereIsOne) {
     LocalSharedMemory memory;
+    AssetFolder folder;
 
     const ModuleDescriptor plain = probeDescriptor(std::nullopt);
-    auto model = testing::waitOrThrow(ProbeModule(plain).createModelAsync(memory));
+    auto model = testing::waitOrThrow(ProbeModule(plain).createModelAsync(memory, folder.root()));
     EXPECT_FALSE(dynamic_cast<ProbeModel&>(*model).mask.has_value());
 
-    // The mask is read from beside the executable, at the logical size.
-    const QString asset = QStringLiteral("assets/images/probe-%1/track.png").arg(QCoreApplication::applicationPid());
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(asset);
-    QDir().mkpath(QFileInfo(file).path());
-    ASSERT_TRUE(filled(QSize(30, 20), Qt::red).save(file));
-    const ModuleDescriptor masked = probeDescriptor(asset.toStdString());
-    model = testing::waitOrThrow(ProbeModule(masked).createModelAsync(memory));
-    QDir(QFileInfo(file).path()).removeRecursively();
+    // The mask is read from below the given root (never beside the executable), at the
+    // logical size.
+    folder.writePng("assets/images/probe/track.png", filled(QSize(30, 20), Qt::red));
+    const ModuleDescriptor masked = probeDescriptor("assets/images/probe/track.png");
+    model = testing::waitOrThrow(ProbeModule(masked).createModelAsync(memory, folder.root()));
     const auto& mask = dynamic_cast<ProbeModel&>(*model).mask;
     ASSERT_TRUE(mask.has_value());
     EXPECT_EQ(mask->width, 3);
@@ -172,7 +169,7 @@ TEST(SimulationModule, CreatesTheModelWithTheMaskLoadedFirstWhenThereIsOne) {
     EXPECT_TRUE(mask->at(2, 1));
 
     const ModuleDescriptor missing = probeDescriptor("assets/images/probe-none/track.png");
-    EXPECT_THROW(testing::waitOrThrow(ProbeModule(missing).createModelAsync(memory)), AssetException);
+    EXPECT_THROW(testing::waitOrThrow(ProbeModule(missing).createModelAsync(memory, folder.root())), AssetException);
 }
 
 }  // namespace

@@ -302,7 +302,7 @@ TEST(SelfDrivingModule, IsFoundByItsIdReadsItsTrackFromTheLinesPictureAndReports
     // The learner's leftovers are cleared and the lidar has looked once.
     LocalSharedMemory memory;
     for (int slot = 0; slot < SharedMemory::slotCount; ++slot) memory.write(slot, 7);
-    const std::unique_ptr<SimulationModel> model = testing::waitOrThrow(module->createModelAsync(memory));
+    const std::unique_ptr<SimulationModel> model = testing::waitOrThrow(module->createModelAsync(memory, assetRoot()));
     auto* car = dynamic_cast<SelfDrivingModel*>(model.get());
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->mask().bytes, shippedMask().bytes) << "the mask beside the program is the shipped one";

@@ -63,7 +63,7 @@ public:
         QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
         return button;
     }
-    QWidget* createFixedPanel(QWidget* parent) const override {
+    QWidget* createFixedPanel(QWidget* parent, const QString&) const override {
         return m_fixedPanel ? new QLabel(QStringLiteral("Cabin"), parent) : nullptr;
     }
     bool errorActive(const SimulationModel& model) const override { return model.memory().read(errorSlot) == 1; }
@@ -91,7 +91,7 @@ protected:
         auto model = std::make_unique<CounterModel>(*memory);
         auto images = std::make_shared<const SceneImages>(QSize(800, 600), QHash<QString, QImage>{});
         window->setContent(new LocalizedApp(QStringLiteral("en"), [&, memory, images](QWidget* parent) mutable {
-            shell = new SimShell(*module, memory, std::move(model), images, MenuIcons{}, window, parent,
+            shell = new SimShell(*module, memory, std::move(model), images, MenuIcons{}, QString(), window, parent,
                                  [this] { return now; });
             return shell;
         }));

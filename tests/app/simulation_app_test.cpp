@@ -2,7 +2,10 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -12,8 +15,11 @@
 #include "core/platform/single_instance.h"
 #include "core/storage/settings_keys.h"
 #include "memory_settings_store.h"
+#include "simulations/elevator/elevator_cabin_panel.h"
 #include "simulations/garage/garage_slots.h"
 #include "simulations/kit/shell/sim_shell.h"
+#include "simulations/self_driving/self_driving_assets.h"
+#include "simulations/self_driving/self_driving_model.h"
 
 namespace corvane {
 namespace {
@@ -78,6 +84,17 @@ protected:
         window->close();
         for (int i = 0; i < 200 && window; ++i) QTest::qWait(5);
         ASSERT_TRUE(window.isNull());
+    }
+    // The pictures the build puts beside the executable, copied below `root`.
+    static void copyShippedAssets(const QString& root) {
+        const QDir source(QCoreApplication::applicationDirPath());
+        QDirIterator files(source.filePath(QStringLiteral("assets")), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QString copy = QDir(root).filePath(source.relativeFilePath(file));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+            ASSERT_TRUE(QFile::copy(file, copy)) << copy.toStdString();
+        }
     }
     // Set CORVANE_SHOTS to a folder to look at the windows.
     void shoot(const QString& name) {
@@ -167,6 +184,38 @@ TEST_F(RunSimulationTest, AMissingMenuIconIsNamedToo) {
     run(QStringLiteral("garage"), QStringLiteral("tr"));
     EXPECT_TRUE(message().startsWith(QStringLiteral("Simülasyon dosyası yüklenemedi: "))) << message().toStdString();
     EXPECT_TRUE(message().contains(QStringLiteral("cntrl2.png"))) << message().toStdString();
+}
+
+// Every picture comes from the root the start-up is given, even when the folder beside the
+// executable holds a complete set: the car's track mask and the cabin panel's plate too.
+TEST_F(RunSimulationTest, EveryPictureIsReadFromTheGivenAssetRoot) {
+    QTemporaryDir root;
+    copyShippedAssets(root.path());
+    environment.assetRoot = root.path();
+
+    // A track without a single line: the car's mask must come out empty.
+    const QString mask = QDir(root.path()).filePath(QString::fromLatin1(SelfDrivingAssets::trackMask));
+    QImage noLines(QImageReader(mask).size(), QImage::Format_RGB32);
+    noLines.fill(Qt::black);
+    ASSERT_TRUE(QFile::remove(mask));
+    ASSERT_TRUE(noLines.save(mask, "PNG"));
+    run(QStringLiteral("self_driving"), QStringLiteral("en"));
+    const auto* shell = window->findChild<SimShell*>();
+    ASSERT_NE(shell, nullptr) << message().toStdString();
+    const std::vector<std::uint8_t>& bytes = dynamic_cast<const SelfDrivingModel&>(shell->model()).mask().bytes;
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0), std::ssize(bytes));
+    closeAndWait();
+
+    const QString plate = QDir(root.path()).filePath(QString::fromLatin1(ElevatorCabinPanel::plateAsset));
+    QImage magenta(40, 40, QImage::Format_ARGB32);
+    magenta.fill(Qt::magenta);
+    ASSERT_TRUE(QFile::remove(plate));
+    ASSERT_TRUE(magenta.save(plate, "PNG"));
+    run(QStringLiteral("elevator"), QStringLiteral("en"));
+    const auto* panel = window->findChild<ElevatorCabinPanel*>();
+    ASSERT_NE(panel, nullptr) << message().toStdString();
+    // The plate's corner, clear of the display and the buttons.
+    EXPECT_EQ(panel->display()->parentWidget()->grab().toImage().pixelColor(4, 4), QColor(Qt::magenta));
 }
 
 TEST_F(RunSimulationTest, TheGarageOpensClearedWithItsShellAndClosesGuardBeforeBlock) {

@@ -239,7 +239,7 @@ TEST_F(SimulationProcessTest, HelpPrintsTheUsageLineAndExitsWithZero) {
 TEST_F(SimulationProcessTest, TheCarsLidarAndCollisionGuardAnswerTheLearnersProgram) {
     // What the car must see from its start: the same model on the same track, in this process.
     const ImageMask track = testing::waitOrThrow(
-        loadImageMask(QStringLiteral("assets/images/self_driving/yolCzg.png"), Lidar::maskWidth, Lidar::maskHeight));
+        loadImageMask(QStringLiteral("assets/images/self_driving/yolCzg.png"), Lidar::maskWidth, Lidar::maskHeight, assetRoot()));
     LocalSharedMemory expected;
     const SelfDrivingModel reference(expected, track);
 

@@ -22,7 +22,7 @@ public:
 
     // The plate's picture is read from below `root`; without it the plate is drawn plain,
     // since the buttons and the display work all the same.
-    explicit ElevatorCabinPanel(QWidget* parent = nullptr, const QString& root = assetRoot());
+    ElevatorCabinPanel(QWidget* parent, const QString& root);
 
     QLabel* display() const { return m_display; }
 

@@ -15,7 +15,9 @@ QWidget* ElevatorModule::createManualControls(QWidget* parent) const {
     return new ElevatorControls(descriptor().panelExtent - 2 * ControlPanel::margin, parent);
 }
 
-QWidget* ElevatorModule::createFixedPanel(QWidget* parent) const { return new ElevatorCabinPanel(parent); }
+QWidget* ElevatorModule::createFixedPanel(QWidget* parent, const QString& assetRoot) const {
+    return new ElevatorCabinPanel(parent, assetRoot);
+}
 
 SceneLayers ElevatorModule::layersOf(const ElevatorModel& model) const { return ElevatorScene::layers(model); }
 

@@ -13,7 +13,7 @@ public:
 
     std::vector<SceneWidget> sceneControls() const override;
     QWidget* createManualControls(QWidget* parent) const override;
-    QWidget* createFixedPanel(QWidget* parent) const override;
+    QWidget* createFixedPanel(QWidget* parent, const QString& assetRoot) const override;
 
 protected:
     SceneLayers layersOf(const ElevatorModel& model) const override;

@@ -37,8 +37,10 @@ public:
     }
 
     // Builds the model on an open block; the car first loads its track mask from the
-    // image assets. Throws on failure (a missing or broken asset) with a message naming it.
-    virtual QCoro::Task<std::unique_ptr<SimulationModel>> createModelAsync(SharedMemory& memory) const;
+    // image assets below `assetRoot`. Throws on failure (a missing or broken asset) with a
+    // message naming it.
+    virtual QCoro::Task<std::unique_ptr<SimulationModel>> createModelAsync(SharedMemory& memory,
+                                                                          QString assetRoot) const;
 
     // The ordered layer list of the current state; called at every repaint, so cheap.
     virtual SceneLayers layers(const SimulationModel& model) const = 0;
@@ -46,8 +48,9 @@ public:
     virtual std::vector<SceneWidget> sceneControls() const { return {}; }
     // The manual controls of the panel; the shell names the widget "sim-manual-controls".
     virtual QWidget* createManualControls(QWidget* parent) const = 0;
-    // A panel item shown whether or not the manual controls are (the elevator's cabin panel).
-    virtual QWidget* createFixedPanel(QWidget* /*parent*/) const { return nullptr; }
+    // A panel item shown whether or not the manual controls are (the elevator's cabin panel);
+    // its pictures are read from below `assetRoot`.
+    virtual QWidget* createFixedPanel(QWidget* /*parent*/, const QString& /*assetRoot*/) const { return nullptr; }
     // Whether the menu bar shows the error indicator for this state.
     virtual bool errorActive(const SimulationModel& /*model*/) const { return false; }
 

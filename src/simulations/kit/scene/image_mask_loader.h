@@ -10,6 +10,6 @@ namespace corvane {
 
 // Decodes the picture scaled to exactly width × height on a worker thread; a pixel is set
 // where its red component is not 0. Throws AssetException when the file is missing or broken.
-QCoro::Task<ImageMask> loadImageMask(QString assetPath, int width, int height, QString root = assetRoot());
+QCoro::Task<ImageMask> loadImageMask(QString assetPath, int width, int height, QString root);
 
 }  // namespace corvane

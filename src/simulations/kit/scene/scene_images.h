@@ -22,7 +22,7 @@ public:
     // the whole load with an AssetException naming it (the first in list order).
     static QCoro::Task<std::shared_ptr<const SceneImages>> load(QStringList assetPaths, QSize imageSize,
                                                                 QSize logicalSize,
-                                                                QString root = assetRoot());
+                                                                QString root);
 
     // The smaller of the image width and 2.5 × the logical width, halves away from zero.
     static int decodeWidth(QSize imageSize, QSize logicalSize);

@@ -19,7 +19,8 @@ namespace corvane {
 
 SimShell::SimShell(const SimulationModule& module, std::shared_ptr<SharedMemory> memory,
                    std::unique_ptr<SimulationModel> model, std::shared_ptr<const SceneImages> images,
-                   const MenuIcons& icons, AppWindow* window, QWidget* parent, FrameTicker::TimeSource now)
+                   const MenuIcons& icons, const QString& assetRoot, AppWindow* window, QWidget* parent,
+                   FrameTicker::TimeSource now)
     : QWidget(parent),
       m_module(module),
       m_memory(std::move(memory)),
@@ -55,7 +56,7 @@ SimShell::SimShell(const SimulationModule& module, std::shared_ptr<SharedMemory>
         m_manualControls->setObjectName(QStringLiteral("sim-manual-controls"));
         m_panel->addItem(m_manualControls);
     }
-    if (QWidget* fixed = module.createFixedPanel(m_panel)) {
+    if (QWidget* fixed = module.createFixedPanel(m_panel, assetRoot)) {
         if (fixed->objectName().isEmpty()) fixed->setObjectName(QStringLiteral("sim-panel"));
         m_panel->addItem(fixed);
     }

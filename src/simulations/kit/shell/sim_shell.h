@@ -27,11 +27,12 @@ class SimShell : public QWidget {
     Q_OBJECT
 
 public:
-    // The shell keeps the block alive as long as the model that reads it. `now` replaces the
-    // frame clock (tests); by default frames come at the display's rate in real time.
+    // The shell keeps the block alive as long as the model that reads it. Panel pictures are
+    // read from below `assetRoot`, as the scene's were. `now` replaces the frame clock
+    // (tests); by default frames come at the display's rate in real time.
     SimShell(const SimulationModule& module, std::shared_ptr<SharedMemory> memory,
              std::unique_ptr<SimulationModel> model, std::shared_ptr<const SceneImages> images,
-             const MenuIcons& icons, AppWindow* window, QWidget* parent = nullptr,
+             const MenuIcons& icons, const QString& assetRoot, AppWindow* window, QWidget* parent = nullptr,
              FrameTicker::TimeSource now = {});
     ~SimShell() override;
 
