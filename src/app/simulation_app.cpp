@@ -96,6 +96,11 @@ QCoro::Task<AppWindow*> runSimulation(QString id, std::optional<QString> languag
         showMessageScreen(*window, languageCode,
                           texts.sharedMemoryOpenFailed + QString::fromStdString(failure.message()));
         co_return window;
+    } catch (const std::exception& failure) {
+        // Anything else the system can throw here (a function it lacks, no memory) must not
+        // leave an empty window holding the guard either.
+        showMessageScreen(*window, languageCode, texts.sharedMemoryOpenFailed + QString::fromUtf8(failure.what()));
+        co_return window;
     }
     block->clear();
     window->addCloseHook([block] { block->close(); });

@@ -159,6 +159,19 @@ TEST_F(RunSimulationTest, ABlockThatCannotBeOpenedIsReportedWithItsReasonAndTheG
     EXPECT_EQ(settings->writes, 0);
 }
 
+TEST_F(RunSimulationTest, AnyOtherFailureOpeningTheBlockIsShownWithItsTextAndTheGuardIsFreedOnClose) {
+    // As when the system lacks a function the block needs.
+    environment.openBlock = [](const std::string&) -> std::unique_ptr<SharedMemory> {
+        throw std::runtime_error("kernel32.dll has no CreateFileMappingW");
+    };
+    run(QStringLiteral("garage"), QStringLiteral("en"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(message(), QStringLiteral("Shared memory could not be opened: kernel32.dll has no CreateFileMappingW"));
+    EXPECT_EQ(window->findChild<SimShell*>(), nullptr);
+    closeAndWait();
+    EXPECT_FALSE(SingleInstance::isRunning("garage"));
+}
+
 TEST_F(RunSimulationTest, AMissingPictureIsNamedInsteadOfOpeningAnEmptyWindow) {
     QTemporaryDir emptyRoot;
     environment.assetRoot = emptyRoot.path();
