@@ -6,11 +6,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/deps.sh"
 corvane_install_deps
 
+# The "ci" preset of CMakePresets.json, in CORVANE_BUILD_DIR when that is set.
 build="${CORVANE_BUILD_DIR:-$root/build}"
 jobs=$(nproc)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCORVANE_ASAN_BUILD=ON -DCORVANE_WINE_BUILD=ON
+cd "$root"
+cmake --preset ci -B "$build"
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
-cd "$build"
-ctest --output-on-failure -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
