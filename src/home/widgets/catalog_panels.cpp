@@ -26,15 +26,6 @@ const QString& titleOf(const DocVidItem& item, const QString& language) {
     return language == QLatin1String("tr") ? item.titleTr : item.titleEn;
 }
 
-QPixmap iconPixmap(const QString& path, int width, qreal ratio) {
-    const QImage source(path);
-    if (source.isNull()) return {};
-    QPixmap pixmap = QPixmap::fromImage(
-        source.scaled(qRound(width * ratio), qRound(width * ratio), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
-}
-
 // The lines `text` wraps into at `width`, at most `maxLines`, the last one cut with an
 // ellipsis when the text goes on.
 QStringList wrappedLines(const QString& text, const QFont& font, int width, int maxLines) {
@@ -98,7 +89,7 @@ public:
         : ClickableItem(scope, std::move(item), parent) {
         setObjectName(QStringLiteral("doc-") + this->item().link);
         setFont(launcherFont(*this, 13));
-        m_icon = iconPixmap(docVidIconPath(assetRoot, this->item().icon), cardIcon, devicePixelRatioF());
+        m_icon = squarePixmap(docVidIconPath(assetRoot, this->item().icon), cardIcon, devicePixelRatioF());
         m_lines = wrappedLines(titleOf(this->item(), language), font(), cardWidth, 3);
         setToolTip(titleOf(this->item(), language));
         setFixedSize(cardWidth, cardIcon + 4 + static_cast<int>(m_lines.size()) * fontMetrics().lineSpacing() + 2);
@@ -132,7 +123,7 @@ public:
         : ClickableItem(scope, std::move(item), parent), m_title(titleOf(this->item(), language)) {
         setObjectName(QStringLiteral("video-") + this->item().link);
         setFont(launcherFont(*this, 13));
-        m_icon = iconPixmap(docVidIconPath(assetRoot, this->item().icon), videoIcon, devicePixelRatioF());
+        m_icon = squarePixmap(docVidIconPath(assetRoot, this->item().icon), videoIcon, devicePixelRatioF());
         setToolTip(m_title);
         setFixedHeight(std::max(videoIcon, fontMetrics().height()) + 8);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -30,6 +30,16 @@ QLabel* launcherLabel(const QString& text, qreal points, QColor color, QWidget* 
     return label;
 }
 
+QPixmap squarePixmap(const QString& path, int side, qreal devicePixelRatio) {
+    const QImage source(path);
+    if (source.isNull()) return {};
+    const int pixels = qRound(side * devicePixelRatio);
+    QPixmap pixmap =
+        QPixmap::fromImage(source.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
 LinkText::LinkText(const QString& text, std::function<void()> action, QWidget* parent, qreal points, QColor color)
     : QLabel(text, parent), m_action(std::move(action)) {
     QFont font = launcherFont(*this, points);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QString>
 #include <functional>
@@ -17,6 +18,10 @@ QFont launcherFont(const QWidget& widget, qreal points, bool bold = false);
 void setTextColor(QWidget& widget, QColor color);
 // A label in the launcher's style: size in points, colour, weight.
 QLabel* launcherLabel(const QString& text, qreal points, QColor color, QWidget* parent, bool bold = false);
+
+// The picture at `path` fitted into a square `side` logical pixels wide, its proportions kept,
+// at the device's pixel ratio so it stays sharp; null when the file cannot be read.
+QPixmap squarePixmap(const QString& path, int side, qreal devicePixelRatio);
 
 // A piece of text that acts as a link: underlined in its own colour, the hand pointer over
 // it, and a click (press and release on it with the left button) runs the action.

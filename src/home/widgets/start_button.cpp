@@ -33,14 +33,8 @@ StartButton::StartButton(const HomeScope& scope, const QString& assetRoot, QWidg
     column->addStretch(1);
     auto* logo = new QLabel(this);
     logo->setFixedSize(logoSize, logoSize);
-    const QImage picture(assetRoot + QStringLiteral("/assets/images/common/sim_logo.png"));
-    if (!picture.isNull()) {
-        const qreal ratio = devicePixelRatioF();
-        QPixmap pixmap = QPixmap::fromImage(picture.scaled(qRound(logoSize * ratio), qRound(logoSize * ratio),
-                                                           Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        pixmap.setDevicePixelRatio(ratio);
-        logo->setPixmap(pixmap);
-    }
+    logo->setPixmap(
+        squarePixmap(assetRoot + QStringLiteral("/assets/images/common/sim_logo.png"), logoSize, devicePixelRatioF()));
     column->addWidget(logo, 0, Qt::AlignHCenter);
 
     auto* text = launcherLabel(AppLocalizations::current().startSimulation, 13,
