@@ -22,6 +22,25 @@ namespace corvane {
 namespace {
 
 constexpr int bottomRowHeight = 310;
+// Below this the start button's picture and label no longer fit.
+constexpr int bottomRowMinimumHeight = 200;
+
+// A row of the column that asks the layout for a height of its choosing. The documents row asks
+// for no more than its minimum and the showcase row for its full 310, so in a window tall
+// enough the showcase row gets all of it and the documents row the rest; in a shorter one (the
+// default height, once the workspace panel shows a folder) the showcase row gives way first,
+// instead of running under the status bar.
+class HintedRow : public QWidget {
+public:
+    HintedRow(int heightHint, QWidget* parent) : QWidget(parent), m_heightHint(heightHint) {}
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), m_heightHint}; }
+    // The cards inside wrap, and a layout gives a row whose height follows its width that height
+    // as its minimum too; the rows scroll their cards instead.
+    bool hasHeightForWidth() const override { return false; }
+
+private:
+    int m_heightHint;
+};
 
 QLabel* heading(const QString& text, qreal points, QWidget* parent) {
     return launcherLabel(text, points, QColor::fromRgba(launcher_palette::mutedText), parent);
@@ -75,7 +94,9 @@ HomeScreen::HomeScreen(const HomeScope& scope, const std::vector<SimulationEntry
     column->addLayout(documentsRow);
     column->addSpacing(6);
 
-    auto* contentRow = new QHBoxLayout;
+    auto* content = new HintedRow(0, this);
+    auto* contentRow = new QHBoxLayout(content);
+    contentRow->setContentsMargins(0, 0, 0, 0);
     contentRow->setSpacing(10);
     contentRow->addWidget(new CatalogBox(CatalogBox::Kind::documents, scope, language, assetRoot, this), 3);
     auto* videosColumn = new QVBoxLayout;
@@ -83,18 +104,18 @@ HomeScreen::HomeScreen(const HomeScope& scope, const std::vector<SimulationEntry
     videosColumn->addWidget(heading(texts.videosHeading, 13, this));
     videosColumn->addWidget(new CatalogBox(CatalogBox::Kind::videos, scope, language, assetRoot, this), 1);
     contentRow->addLayout(videosColumn, 2);
-    column->addLayout(contentRow, 1);
+    column->addWidget(content, 1);
     column->addSpacing(10);
 
-    auto* bottomRow = new QHBoxLayout;
+    auto* bottom = new HintedRow(bottomRowHeight, this);
+    bottom->setMinimumHeight(bottomRowMinimumHeight);
+    bottom->setMaximumHeight(bottomRowHeight);
+    auto* bottomRow = new QHBoxLayout(bottom);
+    bottomRow->setContentsMargins(0, 0, 0, 0);
     bottomRow->setSpacing(10);
-    auto* showcase = new ShowcasePanel(scope, language, this);
-    showcase->setFixedHeight(bottomRowHeight);
-    bottomRow->addWidget(showcase, 1);
-    auto* start = new StartButton(scope, assetRoot, this);
-    start->setFixedHeight(bottomRowHeight);
-    bottomRow->addWidget(start);
-    column->addLayout(bottomRow);
+    bottomRow->addWidget(new ShowcasePanel(scope, language, bottom), 1);
+    bottomRow->addWidget(new StartButton(scope, assetRoot, bottom));
+    column->addWidget(bottom);
 
     m_statusBar = new StatusBar(scope, assetRoot, this);
     screen->addWidget(m_statusBar);

@@ -254,6 +254,36 @@ TEST_F(HomeScreenTest, TheStartButtonChecksSelectionThenFolderThenStarts) {
     EXPECT_EQ(started.size(), 2u);
 }
 
+// At the window's default height a filled workspace panel leaves less than the showcase row's
+// full height: the row gives way rather than running under the status bar, and takes its full
+// height again as soon as the window has room for it.
+TEST_F(HomeScreenTest, TheShowcaseRowFitsAboveTheStatusBarAndIsFullHeightWhereThereIsRoom) {
+    settings->values.insert(SettingsKeys::workspacePath(), QStringLiteral("/home/ogrenci/proje"));
+    settings->values.insert(SettingsKeys::workspaceCpp(), true);
+    settings->values.insert(SettingsKeys::workspacePython(), true);
+    runTask(workspace.load());
+    show(QStringLiteral("en"));
+    click(child(QStringLiteral("sim-room")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return loaded(); }, 5000));
+
+    const auto bottomOf = [this](const QString& name) {
+        QWidget* widget = child(name);
+        return widget->mapTo(root.get(), QPoint(0, widget->height())).y();
+    };
+    QTest::qWait(20);
+    // A screen that needs more than the window has pushes the status bar out of it.
+    EXPECT_EQ(bottomOf(QStringLiteral("status-bar")), 654);
+    const int statusTop = child(QStringLiteral("status-bar"))->mapTo(root.get(), QPoint(0, 0)).y();
+    EXPECT_LE(bottomOf(QStringLiteral("start-simulation")) + 14, statusTop);
+    EXPECT_LE(bottomOf(QStringLiteral("showcase-panel")) + 14, statusTop);
+    EXPECT_GE(child(QStringLiteral("start-simulation"))->height(), 200);
+
+    root->resize(1000, 860);
+    QTest::qWait(20);
+    EXPECT_EQ(child(QStringLiteral("start-simulation"))->height(), 310);
+    EXPECT_EQ(child(QStringLiteral("showcase-panel"))->height(), 310);
+}
+
 TEST_F(HomeScreenTest, ALinkTheSystemWillNotOpenIsToldWithItsFullAddress) {
     show(QStringLiteral("en"));
     openAccepted = false;
