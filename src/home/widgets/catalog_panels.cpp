@@ -58,11 +58,9 @@ public:
     }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override { m_pressed = event->button() == Qt::LeftButton; }
+    void mousePressEvent(QMouseEvent* event) override { m_click.press(*event); }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        if (click) openDocVidItem(m_scope, m_item, this);
+        if (m_click.release(*event, *this)) openDocVidItem(m_scope, m_item, this);
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
@@ -78,7 +76,7 @@ protected:
 private:
     const HomeScope& m_scope;
     DocVidItem m_item;
-    bool m_pressed = false;
+    LeftClick m_click;
 };
 
 // A document: the icon at 40 × 40, a gap of 4 and the title, centred, at most three lines.

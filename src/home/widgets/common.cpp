@@ -49,16 +49,22 @@ LinkText::LinkText(const QString& text, std::function<void()> action, QWidget* p
     setCursor(Qt::PointingHandCursor);
 }
 
+void LeftClick::press(const QMouseEvent& event) { m_pressed = event.button() == Qt::LeftButton; }
+
+bool LeftClick::release(const QMouseEvent& event, const QWidget& widget) {
+    const bool click = m_pressed && event.button() == Qt::LeftButton && widget.rect().contains(event.position().toPoint());
+    m_pressed = false;
+    return click;
+}
+
 void LinkText::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton;
+    m_click.press(*event);
     event->accept();
 }
 
 void LinkText::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
     event->accept();
-    if (click && m_action) m_action();
+    if (m_click.release(*event, *this) && m_action) m_action();
 }
 
 QScrollArea* transparentScroller(QWidget* content, QWidget* parent) {

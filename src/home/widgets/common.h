@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QString>
@@ -23,6 +24,20 @@ QLabel* launcherLabel(const QString& text, qreal points, QColor color, QWidget* 
 // at the device's pixel ratio so it stays sharp; null when the file cannot be read.
 QPixmap squarePixmap(const QString& path, int side, qreal devicePixelRatio);
 
+// A left click as the launcher's clickable texts, tiles and panels take it: pressed with the left
+// button and released with it inside the widget, so a press dragged off and let go elsewhere
+// does nothing.
+class LeftClick {
+public:
+    void press(const QMouseEvent& event);
+    // True when this release ends a click on `widget`.
+    bool release(const QMouseEvent& event, const QWidget& widget);
+    bool pressed() const { return m_pressed; }
+
+private:
+    bool m_pressed = false;
+};
+
 // A piece of text that acts as a link: underlined in its own colour, the hand pointer over
 // it, and a click (press and release on it with the left button) runs the action.
 class LinkText : public QLabel {
@@ -38,7 +53,7 @@ protected:
 
 private:
     std::function<void()> m_action;
-    bool m_pressed = false;
+    LeftClick m_click;
 };
 
 // A titled panel: the panel colour, corners rounded by 6, an inner margin of 10, the title

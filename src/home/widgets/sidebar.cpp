@@ -60,11 +60,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         if (m_selected) paintPanelBackground(*this, QColor::fromRgba(launcher_palette::panel), 0);
     }
-    void mousePressEvent(QMouseEvent* event) override { m_pressed = event->button() == Qt::LeftButton; }
+    void mousePressEvent(QMouseEvent* event) override { m_click.press(*event); }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-        m_pressed = false;
-        if (click) m_catalog.select(m_entry);
+        if (m_click.release(*event, *this)) m_catalog.select(m_entry);
     }
 
 private:
@@ -85,7 +83,7 @@ private:
     SimulationEntry m_entry;
     QLabel* m_name = nullptr;
     bool m_selected = false;
-    bool m_pressed = false;
+    LeftClick m_click;
 };
 
 }  // namespace

@@ -81,7 +81,7 @@ QCoro::Task<> StartButton::start() {
 void StartButton::paintEvent(QPaintEvent*) {
     QColor background = QColor::fromRgba(launcher_palette::panel);
     // Lighter under the pointer, lighter still while pressed.
-    if (m_pressed)
+    if (m_click.pressed())
         background = background.lighter(135);
     else if (m_hovered)
         background = background.lighter(118);
@@ -89,13 +89,12 @@ void StartButton::paintEvent(QPaintEvent*) {
 }
 
 void StartButton::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton;
+    m_click.press(*event);
     update();
 }
 
 void StartButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
+    const bool click = m_click.release(*event, *this);
     update();
     if (click) start();
 }

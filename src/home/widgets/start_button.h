@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "home/home_scope.h"
+#include "home/widgets/common.h"
 
 namespace corvane {
 
@@ -29,7 +30,7 @@ protected:
 
 private:
     const HomeScope& m_scope;
-    bool m_pressed = false;
+    LeftClick m_click;
     bool m_hovered = false;
 };
 

@@ -89,13 +89,12 @@ void ToolStatus::paintEvent(QPaintEvent*) {
 }
 
 void ToolStatus::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton && m_state == ToolState::missing;
+    m_click.press(*event);
     event->accept();
 }
 
 void ToolStatus::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
+    const bool click = m_click.release(*event, *this);
     event->accept();
     if (click && m_state == ToolState::missing) openGuide();
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "home/home_scope.h"
+#include "home/widgets/common.h"
 
 namespace corvane {
 
@@ -39,7 +40,7 @@ private:
     ToolState m_state = ToolState::missing;
     QString m_text;
     QColor m_color;
-    bool m_pressed = false;
+    LeftClick m_click;
 };
 
 }  // namespace corvane
