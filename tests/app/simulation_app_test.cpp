@@ -14,7 +14,7 @@
 #include "app/simulation_app.h"
 #include "core/platform/single_instance.h"
 #include "core/storage/settings_keys.h"
-#include "memory_settings_store.h"
+#include "support/memory_settings_store.h"
 #include "simulations/elevator/elevator_cabin_panel.h"
 #include "simulations/garage/garage_slots.h"
 #include "simulations/kit/shell/sim_shell.h"
