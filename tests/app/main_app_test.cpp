@@ -14,6 +14,7 @@
 #include "support/memory_settings_store.h"
 #include "core/l10n/app_localizations.h"
 #include "core/storage/settings_keys.h"
+#include "support/run_task.h"
 
 namespace corvane {
 namespace {
@@ -38,7 +39,7 @@ protected:
     ~MainAppTest() override { close(); }
 
     AppWindow* run(std::optional<QString> language) {
-        window = QCoro::waitFor(runMainApp(std::move(language), environment));
+        window = testing::runTask(runMainApp(std::move(language), environment));
         return window;
     }
     void close() {

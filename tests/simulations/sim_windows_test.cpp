@@ -24,6 +24,7 @@
 #include "simulations/room/room_model.h"
 #include "simulations/room/room_scene.h"
 #include "simulations/room/room_slots.h"
+#include "support/run_task.h"
 
 namespace corvane {
 namespace {
@@ -62,7 +63,7 @@ protected:
     }
 
     void open(const char* id) {
-        window = QCoro::waitFor(runSimulation(QString::fromLatin1(id), QStringLiteral("tr"), environment));
+        window = testing::runTask(runSimulation(QString::fromLatin1(id), QStringLiteral("tr"), environment));
         ASSERT_NE(window, nullptr);
         shell = window->findChild<SimShell*>();
         ASSERT_NE(shell, nullptr) << "the window shows a message instead of the simulation";

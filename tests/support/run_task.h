@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-// QCoro::waitFor for tests, with the task's failure rethrown here. QCoro 0.8's own waitFor
+// How every test waits for a task: QCoro::waitFor, with the task's failure rethrown here. QCoro 0.8's own waitFor
 // never returns when the task throws (the nested event loop is never quit), so
 // EXPECT_THROW(QCoro::waitFor(...)) hangs instead of failing.
 namespace corvane::testing {

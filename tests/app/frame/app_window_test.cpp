@@ -10,6 +10,7 @@
 #include "app/frame/app_window.h"
 #include "core/storage/settings_keys.h"
 #include "support/memory_settings_store.h"
+#include "support/run_task.h"
 
 namespace corvane {
 namespace {
@@ -77,7 +78,7 @@ protected:
     AppWindow* open(std::optional<QString> stored, QSize minimum = minimumSize,
                     std::vector<QRect> areas = oneDisplay) {
         if (stored) settings->values.insert(SettingsKeys::window(QStringLiteral("garage")), *stored);
-        window = QCoro::waitFor(AppWindow::init(defaultSize, QStringLiteral("garage"), minimum, settings,
+        window = testing::runTask(AppWindow::init(defaultSize, QStringLiteral("garage"), minimum, settings,
                                                 QStringLiteral("Corvane - Garaj"), [areas] { return areas; }));
         return window;
     }
@@ -178,7 +179,7 @@ TEST_F(AppWindowTest, AFailingStoreOrHookDoesNotKeepTheWindowOpen) {
         QCoro::Task<std::optional<bool>> getBool(QString) override { co_return std::nullopt; }
         QCoro::Task<> setBool(QString, bool) override { co_return; }
     };
-    window = QCoro::waitFor(AppWindow::init(defaultSize, QStringLiteral("garage"), minimumSize,
+    window = testing::runTask(AppWindow::init(defaultSize, QStringLiteral("garage"), minimumSize,
                                             std::make_shared<BrokenStore>(), QStringLiteral("Corvane"),
                                             [] { return oneDisplay; }));
     bool laterHookRan = false;
@@ -191,11 +192,11 @@ TEST_F(AppWindowTest, AFailingStoreOrHookDoesNotKeepTheWindowOpen) {
 
 TEST_F(AppWindowTest, AlwaysOnTopFollowsTheRequestAndKeepsTheWindowShown) {
     open(std::nullopt);
-    QCoro::waitFor(window->setAlwaysOnTop(true));
+    testing::runTask(window->setAlwaysOnTop(true));
     EXPECT_TRUE(window->isAlwaysOnTop());
     EXPECT_TRUE(window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(window->isVisible());
-    QCoro::waitFor(window->setAlwaysOnTop(false));
+    testing::runTask(window->setAlwaysOnTop(false));
     EXPECT_FALSE(window->isAlwaysOnTop());
     EXPECT_FALSE(window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }

@@ -17,6 +17,7 @@
 #include "app/frame/show_message.h"
 #include "app/frame/theme.h"
 #include "core/l10n/app_localizations.h"
+#include "support/run_task.h"
 
 namespace corvane {
 namespace {
@@ -114,7 +115,7 @@ TEST(ShowMessageTest, WithoutAnActionOffersOnlyClose) {
     QStringList seen;
     QTimer::singleShot(0, [&] { seen = dialogButtons(); });
     pressWhenShown(QStringLiteral("message-close"));
-    QCoro::waitFor(showMessage(root.get(), QStringLiteral("Klasör oluşturuldu.")));
+    testing::runTask(showMessage(root.get(), QStringLiteral("Klasör oluşturuldu.")));
     EXPECT_EQ(seen, QStringList{QStringLiteral("Kapat")});
 }
 
@@ -125,7 +126,7 @@ TEST(ShowMessageTest, TheActionClosesFirstAndThenRuns) {
     bool dialogOpenDuringAction = true;
     QTimer::singleShot(0, [&] { seen = dialogButtons(); });
     pressWhenShown(QStringLiteral("message-action"));
-    QCoro::waitFor(showMessage(root.get(), QStringLiteral("Update available."), QStringLiteral("Update"),
+    testing::runTask(showMessage(root.get(), QStringLiteral("Update available."), QStringLiteral("Update"),
                                [&] { dialogOpenDuringAction = !dialogButtons().isEmpty(); }));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Update"), QStringLiteral("Close")}));
     EXPECT_FALSE(dialogOpenDuringAction);
@@ -136,10 +137,10 @@ TEST(ShowMessageTest, CloseDoesNotRunTheActionAndAnActionWithoutHandlerOnlyClose
     root->show();
     bool ran = false;
     pressWhenShown(QStringLiteral("message-close"));
-    QCoro::waitFor(showMessage(root.get(), QStringLiteral("m"), QStringLiteral("Go"), [&] { ran = true; }));
+    testing::runTask(showMessage(root.get(), QStringLiteral("m"), QStringLiteral("Go"), [&] { ran = true; }));
     EXPECT_FALSE(ran);
     pressWhenShown(QStringLiteral("message-action"));
-    QCoro::waitFor(showMessage(root.get(), QStringLiteral("m"), QStringLiteral("Go")));
+    testing::runTask(showMessage(root.get(), QStringLiteral("m"), QStringLiteral("Go")));
     EXPECT_TRUE(dialogButtons().isEmpty());
 }
 
@@ -147,7 +148,7 @@ TEST(ShowMessageTest, CompletesWhenItsWindowGoesFirst) {
     auto* root = messageRoot(QStringLiteral("en"), QStringLiteral("x"));
     root->show();
     QTimer::singleShot(0, [root] { delete root; });
-    QCoro::waitFor(showMessage(root, QStringLiteral("m")));
+    testing::runTask(showMessage(root, QStringLiteral("m")));
     EXPECT_TRUE(dialogButtons().isEmpty());
 }
 

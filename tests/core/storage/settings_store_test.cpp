@@ -6,6 +6,7 @@
 
 #include "core/storage/prefs_settings_store.h"
 #include "core/storage/settings_keys.h"
+#include "support/run_task.h"
 
 namespace corvane {
 namespace {
@@ -18,30 +19,30 @@ protected:
 
 TEST_F(PrefsSettingsStoreTest, KeepsTextsAndBooleansAndReportsAbsentKeys) {
     PrefsSettingsStore store(path);
-    EXPECT_EQ(QCoro::waitFor(store.getString(SettingsKeys::language())), std::nullopt);
-    EXPECT_EQ(QCoro::waitFor(store.getBool(SettingsKeys::workspaceCpp())), std::nullopt);
+    EXPECT_EQ(testing::runTask(store.getString(SettingsKeys::language())), std::nullopt);
+    EXPECT_EQ(testing::runTask(store.getBool(SettingsKeys::workspaceCpp())), std::nullopt);
 
     // Bounds hold commas, which an ini file would otherwise read back as a list.
-    QCoro::waitFor(store.setString(SettingsKeys::window(QStringLiteral("garage")), QStringLiteral("-8,100,1035,827")));
-    QCoro::waitFor(store.setBool(SettingsKeys::workspacePython(), true));
-    QCoro::waitFor(store.setBool(SettingsKeys::workspaceCpp(), false));
+    testing::runTask(store.setString(SettingsKeys::window(QStringLiteral("garage")), QStringLiteral("-8,100,1035,827")));
+    testing::runTask(store.setBool(SettingsKeys::workspacePython(), true));
+    testing::runTask(store.setBool(SettingsKeys::workspaceCpp(), false));
 
     PrefsSettingsStore reopened(path);
-    EXPECT_EQ(QCoro::waitFor(reopened.getString(QStringLiteral("window.garage"))), QStringLiteral("-8,100,1035,827"));
-    EXPECT_EQ(QCoro::waitFor(reopened.getBool(QStringLiteral("workspace.python"))), true);
-    EXPECT_EQ(QCoro::waitFor(reopened.getBool(QStringLiteral("workspace.cpp"))), false);
+    EXPECT_EQ(testing::runTask(reopened.getString(QStringLiteral("window.garage"))), QStringLiteral("-8,100,1035,827"));
+    EXPECT_EQ(testing::runTask(reopened.getBool(QStringLiteral("workspace.python"))), true);
+    EXPECT_EQ(testing::runTask(reopened.getBool(QStringLiteral("workspace.cpp"))), false);
 }
 
 TEST_F(PrefsSettingsStoreTest, AKeyHoldingAnotherKindReadsAsAbsent) {
     PrefsSettingsStore store(path);
-    QCoro::waitFor(store.setString(SettingsKeys::workspacePath(), QStringLiteral("/home/learner/project")));
-    EXPECT_EQ(QCoro::waitFor(store.getBool(SettingsKeys::workspacePath())), std::nullopt);
+    testing::runTask(store.setString(SettingsKeys::workspacePath(), QStringLiteral("/home/learner/project")));
+    EXPECT_EQ(testing::runTask(store.getBool(SettingsKeys::workspacePath())), std::nullopt);
 }
 
 TEST_F(PrefsSettingsStoreTest, SeesWhatAnotherProcessWroteSinceItsLastRead) {
     PrefsSettingsStore store(path);
-    QCoro::waitFor(store.setString(SettingsKeys::language(), QStringLiteral("tr")));
-    EXPECT_EQ(QCoro::waitFor(store.getString(SettingsKeys::language())), QStringLiteral("tr"));
+    testing::runTask(store.setString(SettingsKeys::language(), QStringLiteral("tr")));
+    EXPECT_EQ(testing::runTask(store.getString(SettingsKeys::language())), QStringLiteral("tr"));
 
     // The launcher switches to English while this store is open: it writes the file itself.
     QFile file(path);
@@ -49,14 +50,14 @@ TEST_F(PrefsSettingsStoreTest, SeesWhatAnotherProcessWroteSinceItsLastRead) {
     file.write("[General]\nlanguage=en\nwindow.main=\"10,20,1000,680\"\n");
     file.close();
 
-    EXPECT_EQ(QCoro::waitFor(store.getString(SettingsKeys::language())), QStringLiteral("en"));
-    EXPECT_EQ(QCoro::waitFor(store.getString(SettingsKeys::window(QStringLiteral("main")))),
+    EXPECT_EQ(testing::runTask(store.getString(SettingsKeys::language())), QStringLiteral("en"));
+    EXPECT_EQ(testing::runTask(store.getString(SettingsKeys::window(QStringLiteral("main")))),
               QStringLiteral("10,20,1000,680"));
 }
 
 TEST_F(PrefsSettingsStoreTest, AWriteReachesTheDiskAtOnce) {
     PrefsSettingsStore store(path);
-    QCoro::waitFor(store.setString(SettingsKeys::language(), QStringLiteral("en")));
+    testing::runTask(store.setString(SettingsKeys::language(), QStringLiteral("en")));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("language=en"));

@@ -19,6 +19,7 @@
 #include "simulations/kit/shell/sim_shell.h"
 #include "simulations/kit/shell/sim_speed.h"
 #include "simulations/kit/simulation_module.h"
+#include "support/run_task.h"
 
 namespace corvane {
 namespace {
@@ -83,7 +84,7 @@ protected:
     void build(ControlsPlacement placement = ControlsPlacement::bottom, bool fixedPanel = false, int width = 1035) {
         descriptor = counterDescriptor(placement);
         module = std::make_unique<CounterModule>(descriptor, fixedPanel);
-        window = QCoro::waitFor(AppWindow::init(QSize(width, 600), QStringLiteral("counter"), QSize(360, 220), settings,
+        window = testing::runTask(AppWindow::init(QSize(width, 600), QStringLiteral("counter"), QSize(360, 220), settings,
                                                 QStringLiteral("Corvane - Counter"), [] { return std::vector<QRect>{}; }));
         window->addCloseHook([this] { ++hooksRun; });
         auto memory = std::make_shared<LocalSharedMemory>();

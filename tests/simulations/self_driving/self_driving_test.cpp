@@ -483,7 +483,7 @@ protected:
 
     void open(const char* language) {
         if (window) delete window.data();
-        window = QCoro::waitFor(runSimulation(QStringLiteral("self_driving"), QString::fromLatin1(language), environment));
+        window = testing::runTask(runSimulation(QStringLiteral("self_driving"), QString::fromLatin1(language), environment));
         ASSERT_TRUE(window);
         shell = window->findChild<SimShell*>();
         ASSERT_NE(shell, nullptr);
