@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "core/shared_memory/shared_memory.h"
-#include "models/track_masks.h"
+#include "support/track_masks.h"
 #include "simulations/elevator/elevator_model.h"
 #include "simulations/garage/garage_model.h"
 #include "simulations/kit/sim_clock.h"

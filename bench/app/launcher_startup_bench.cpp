@@ -18,7 +18,7 @@
 
 #include "app/app_args.h"
 #include "app/main_app.h"
-#include "app/memory_settings_store.h"
+#include "support/memory_settings_store.h"
 
 namespace corvane {
 namespace {

@@ -14,12 +14,13 @@
 #include "app/simulation_app.h"
 #include "core/platform/single_instance.h"
 #include "core/storage/settings_keys.h"
-#include "memory_settings_store.h"
+#include "support/memory_settings_store.h"
 #include "simulations/elevator/elevator_cabin_panel.h"
 #include "simulations/garage/garage_slots.h"
 #include "simulations/kit/shell/sim_shell.h"
 #include "simulations/self_driving/self_driving_assets.h"
 #include "simulations/self_driving/self_driving_model.h"
+#include "support/run_task.h"
 
 namespace corvane {
 namespace {
@@ -73,7 +74,7 @@ protected:
     }
 
     AppWindow* run(const QString& id, std::optional<QString> language) {
-        window = QCoro::waitFor(runSimulation(id, std::move(language), environment));
+        window = testing::runTask(runSimulation(id, std::move(language), environment));
         return window;
     }
     QString message() const {

@@ -13,20 +13,20 @@
 #include "app/app_args.h"
 #include "app/frame/localized_app.h"
 #include "app/main_app.h"
-#include "app/memory_settings_store.h"
+#include "support/memory_settings_store.h"
 #include "core/storage/settings_keys.h"
 #include "home/home_screen.h"
 #include "home/widgets/catalog_panels.h"
 #include "home/widgets/showcase_panel.h"
 #include "home/widgets/start_button.h"
-#include "host/host_process.h"
+#include "support/host_process.h"
 #include "simulations/kit/scene/assets.h"
 
 namespace corvane {
 namespace {
 
-using test::HostProcess;
-using test::runTask;
+using testing::HostProcess;
+using testing::runTask;
 
 constexpr int waitLimit = 8000;
 

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "app/app_args.h"
-#include "app/memory_settings_store.h"
+#include "support/memory_settings_store.h"
 #include "core/net/api_client.h"
 #include "home/home_services.h"
 #include "home/toolchain_controller.h"
@@ -18,7 +18,7 @@
 namespace corvane {
 namespace {
 
-using test::runTask;
+using testing::runTask;
 using namespace std::chrono_literals;
 
 DocVidContent guidesWith(std::map<QString, DocVidItem> entries) {

@@ -18,7 +18,7 @@
 namespace corvane {
 namespace {
 
-using test::runTask;
+using testing::runTask;
 
 // Holds a fake operation until the test lets it go.
 class Gate : public QObject {

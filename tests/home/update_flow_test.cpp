@@ -16,18 +16,18 @@
 #include "app/app_args.h"
 #include "app/frame/theme.h"
 #include "app/main_app.h"
-#include "app/memory_settings_store.h"
+#include "support/memory_settings_store.h"
 #include "core/platform/installer.h"
 #include "home/widgets/update_dialog.h"
-#include "host/host_process.h"
-#include "host/throwaway_ca.h"
+#include "support/host_process.h"
+#include "support/throwaway_ca.h"
 #include "simulations/kit/scene/assets.h"
 
 namespace corvane {
 namespace {
 
-using test::HostProcess;
-using test::runTask;
+using testing::HostProcess;
+using testing::runTask;
 
 constexpr int waitLimit = 10000;
 
@@ -47,7 +47,7 @@ void keepScreenshot(QWidget* widget, const char* name) {
 class UpdateFlowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ca = new test::ThrowAwayCa();
+        ca = new testing::ThrowAwayCa();
         content = new QTemporaryDir();
         record = content->filePath(QStringLiteral("installer-arguments.txt"));
         // The manifest names the stand-in as the installer of 2.2.0; the library files are
@@ -65,7 +65,7 @@ protected:
         writeFile(content->filePath(QStringLiteral("public/setup/Corvane-Setup-2.2.0.run")), installer);
         host = new HostProcess({"--tls-cert", ca->hostCertificate(), "--tls-key", ca->hostKey(), "--content",
                                 content->path()});
-        trust = new test::TrustedCa(ca->caCertificate());
+        trust = new testing::TrustedCa(ca->caCertificate());
     }
     static void TearDownTestSuite() {
         delete trust;
@@ -150,21 +150,21 @@ protected:
         return notice ? notice->text() : QString();
     }
 
-    static test::ThrowAwayCa* ca;
+    static testing::ThrowAwayCa* ca;
     static QTemporaryDir* content;
     static QString record;
     static HostProcess* host;
-    static test::TrustedCa* trust;
+    static testing::TrustedCa* trust;
     QTemporaryDir work;
     std::vector<std::string> started;
     QPointer<AppWindow> window;
 };
 
-test::ThrowAwayCa* UpdateFlowTest::ca = nullptr;
+testing::ThrowAwayCa* UpdateFlowTest::ca = nullptr;
 QTemporaryDir* UpdateFlowTest::content = nullptr;
 QString UpdateFlowTest::record;
 HostProcess* UpdateFlowTest::host = nullptr;
-test::TrustedCa* UpdateFlowTest::trust = nullptr;
+testing::TrustedCa* UpdateFlowTest::trust = nullptr;
 
 TEST_F(UpdateFlowTest, ANewerVersionIsRequiredDownloadedInstalledSilentlyAndTheLauncherCloses) {
     start("en");

@@ -17,18 +17,18 @@
 #include "app/app_args.h"
 #include "app/frame/localized_app.h"
 #include "app/main_app.h"
-#include "app/memory_settings_store.h"
+#include "support/memory_settings_store.h"
 #include "core/storage/settings_keys.h"
 #include "home/home_screen.h"
 #include "home/widgets/tool_status.h"
 #include "home/widgets/workspace_panel.h"
-#include "host/host_process.h"
+#include "support/host_process.h"
 #include "simulations/kit/scene/assets.h"
 
 namespace corvane {
 namespace {
 
-using test::HostProcess;
+using testing::HostProcess;
 using namespace std::chrono_literals;
 
 constexpr int waitLimit = 10000;
@@ -236,7 +236,7 @@ TEST_F(WorkspacePanelTest, TheFolderButtonsShowOnlyWithAProjectFolder) {
     EXPECT_FALSE(child(QStringLiteral("ws-open-vscode"))->isVisible());
 
     settings->values.insert(SettingsKeys::workspacePath(), QStringLiteral("/home/ada/corvane project"));
-    test::runTask(workspace.load());
+    testing::runTask(workspace.load());
     EXPECT_EQ(path->text(), QStringLiteral("/home/ada/corvane project"));
     EXPECT_EQ(path->toolTip(), QStringLiteral("/home/ada/corvane project"));
     ASSERT_TRUE(child(QStringLiteral("ws-open-folder"))->isVisible());
@@ -273,7 +273,7 @@ TEST_F(WorkspacePanelTest, TheFolderButtonsShowOnlyWithAProjectFolder) {
 
     // An empty stored folder is no project: nothing shown, no buttons.
     settings->values.insert(SettingsKeys::workspacePath(), QString());
-    test::runTask(workspace.load());
+    testing::runTask(workspace.load());
     EXPECT_TRUE(path->text().isEmpty());
     EXPECT_FALSE(child(QStringLiteral("ws-open-vscode"))->isVisible());
 }
@@ -306,7 +306,7 @@ TEST_F(WorkspacePanelTest, ToolLinesShowCheckingThenEachOutcome) {
 
 TEST_F(WorkspacePanelTest, TheGuideOpensOnceTheHostIsBack) {
     show(QStringLiteral("tr"));
-    test::runTask(toolchain.check());
+    testing::runTask(toolchain.check());
     host->setFaults(R"({"paths": {"*": {"status": 503}}})");
     click(toolLine("tool-python"));
     EXPECT_EQ(takeMessage(waitLimit),
@@ -379,10 +379,10 @@ TEST_F(WorkspacePanelTest, PicturesOfAMissingToolAndOfADownload) {
     const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
     for (const QString language : {QStringLiteral("tr"), QStringLiteral("en")}) {
         tools = {{ToolKind::cpp, ToolInfo{"C:\\TDM-GCC-64\\bin\\gcc.exe", "gcc.exe (tdm64-1) 10.3.0"}}};
-        test::runTask(toolchain.check());
+        testing::runTask(toolchain.check());
         settings->values.insert(SettingsKeys::workspacePath(), QStringLiteral("C:\\Users\\ada\\Belgeler\\corvane"));
         settings->values.insert(SettingsKeys::workspaceCpp(), true);
-        test::runTask(workspace.load());
+        testing::runTask(workspace.load());
         show(language);
         QWidget* panel = child(QStringLiteral("workspace-panel"));
         EXPECT_EQ(toolLine("tool-python")->color(), QColor::fromRgba(0xFFFFB020));

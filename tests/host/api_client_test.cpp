@@ -8,15 +8,15 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host_process.h"
+#include "support/host_process.h"
 
 namespace corvane {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-using test::HostProcess;
-using test::runTask;
+using testing::HostProcess;
+using testing::runTask;
 using Json = nlohmann::ordered_json;
 using Status = ConnectionStatus::Value;
 

@@ -4,14 +4,14 @@
 
 #include "core/net/api_client.h"
 #include "core/net/docvid_service.h"
-#include "host_process.h"
+#include "support/host_process.h"
 
 namespace corvane {
 namespace {
 
-using test::HostProcess;
-using test::httpGet;
-using test::runTask;
+using testing::HostProcess;
+using testing::httpGet;
+using testing::runTask;
 
 const QStringList languages{QStringLiteral("tr"), QStringLiteral("en")};
 const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
@@ -29,9 +29,9 @@ protected:
     // Follows the link address of `code` and expects a page in `language`.
     void expectLinkOpensAPage(const QString& code, const QString& language) {
         SCOPED_TRACE((code + QLatin1Char('/') + language).toStdString());
-        const test::HttpResponse redirect = httpGet(host->endpoints().link(code, language));
+        const testing::HttpResponse redirect = httpGet(host->endpoints().link(code, language));
         ASSERT_EQ(redirect.status, 302);
-        const test::HttpResponse page = httpGet(QUrl(QString::fromUtf8(redirect.location)));
+        const testing::HttpResponse page = httpGet(QUrl(QString::fromUtf8(redirect.location)));
         ASSERT_EQ(page.status, 200);
         EXPECT_TRUE(page.contentType.startsWith("text/html"));
         EXPECT_TRUE(page.body.contains("<html lang=\"" + language.toLatin1() + "\""));
@@ -53,7 +53,7 @@ TEST_F(HostContentTest, EverySimulationHasItsListInBothLanguages) {
             EXPECT_FALSE(content.header(language).value_or(QString()).isEmpty());
             const QUrl showcase(content.showcase(language).value_or(QString()));
             ASSERT_FALSE(showcase.scheme().isEmpty());
-            const test::HttpResponse picture = httpGet(showcase);
+            const testing::HttpResponse picture = httpGet(showcase);
             EXPECT_EQ(picture.status, 200);
             EXPECT_EQ(picture.contentType, "image/png");
             EXPECT_TRUE(picture.body.startsWith(pngSignature));
@@ -95,11 +95,11 @@ TEST_F(HostContentTest, EveryLinkCodeOpensAPageInItsLanguage) {
 
 TEST_F(HostContentTest, WebDocumentsAndHomePage) {
     for (const QUrl& url : {host->endpoints().webDocs(), host->baseUrl()}) {
-        const test::HttpResponse page = httpGet(url);
+        const testing::HttpResponse page = httpGet(url);
         EXPECT_EQ(page.status, 200) << url.toString().toStdString();
         EXPECT_TRUE(page.contentType.startsWith("text/html"));
     }
-    const test::HttpResponse folder = httpGet(host->url(QStringLiteral("docs2")));
+    const testing::HttpResponse folder = httpGet(host->url(QStringLiteral("docs2")));
     EXPECT_EQ(folder.status, 301);
     EXPECT_EQ(folder.location, host->endpoints().webDocs().toEncoded());
 }
@@ -118,7 +118,7 @@ TEST_F(HostContentTest, UnknownOrMalformedListIndex) {
 
 TEST_F(HostContentTest, TraversalIsRefusedAndNothingOutsideIsRead) {
     const quint16 port = static_cast<quint16>(host->baseUrl().port());
-    ASSERT_EQ(test::rawGet(port, "/docs2/").first, 200);  // the probe itself works
+    ASSERT_EQ(testing::rawGet(port, "/docs2/").first, 200);  // the probe itself works
     const QList<QByteArray> targets = {
         "/../manifest.json",
         "/docs2/../../manifest.json",
@@ -138,7 +138,7 @@ TEST_F(HostContentTest, TraversalIsRefusedAndNothingOutsideIsRead) {
         "/docvid/0.txt",
     };
     for (const QByteArray& target : targets) {
-        const auto [status, body] = test::rawGet(port, target);
+        const auto [status, body] = testing::rawGet(port, target);
         EXPECT_EQ(status, 404) << target.toStdString();
         EXPECT_FALSE(body.contains("dosya_dizin")) << target.toStdString();
         EXPECT_FALSE(body.contains("cmake_minimum_required")) << target.toStdString();

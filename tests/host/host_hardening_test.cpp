@@ -30,15 +30,15 @@
 
 #include "core/net/api_client.h"
 #include "core/net/library_service.h"
-#include "host_process.h"
+#include "support/host_process.h"
 
 namespace corvane {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using test::HostProcess;
-using test::runTask;
+using testing::HostProcess;
+using testing::runTask;
 
 // A kilobyte figure ("VmHWM:   9120 kB") of a process's /proc status.
 qint64 statusKilobytes(qint64 pid, const std::string& field) {
@@ -209,7 +209,7 @@ TEST_F(HostHardeningTest, BodiesThatCouldGrowWithoutBoundAreRefusedBeforeAnyIsRe
     EXPECT_THAT(headOf(sendHostile(port(), "PUT /x HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n", BodyForm::none, 0)),
                 HasSubstr("Allow: GET, HEAD, POST"));
     // The host still serves after all of it.
-    EXPECT_EQ(test::httpGet(host->url(QStringLiteral("docs2/"))).status, 200);
+    EXPECT_EQ(testing::httpGet(host->url(QStringLiteral("docs2/"))).status, 200);
 }
 
 TEST_F(HostHardeningTest, FailureWhileAnsweringIsABare500) {
@@ -364,11 +364,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         const auto [generated, output] =
-            test::runOpenssl({"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-aes-128-cbc",
+            testing::runOpenssl({"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-aes-128-cbc",
                               "-pass", "pass:gizli söz", "-out", path("encrypted.pem")});
         ASSERT_EQ(generated, 0) << output.toStdString();
         QFile::setPermissions(path("encrypted.pem"), ownerOnly);
-        const auto [extracted, publicOutput] = test::runOpenssl(
+        const auto [extracted, publicOutput] = testing::runOpenssl(
             {"pkey", "-in", path("encrypted.pem"), "-passin", "pass:gizli söz", "-pubout", "-out", path("public.pem")});
         ASSERT_EQ(extracted, 0) << publicOutput.toStdString();
     }
@@ -403,7 +403,7 @@ TEST_F(HostKeyTest, PassPhraseFromAFileOpensTheKeyAndItsManifestsVerify) {
 }
 
 TEST_F(HostKeyTest, KeyReadableByOthersIsWarnedAbout) {
-    const auto [written, output] = test::runOpenssl(
+    const auto [written, output] = testing::runOpenssl(
         {"pkey", "-in", path("encrypted.pem"), "-passin", "pass:gizli söz", "-out", path("plain.pem")});
     ASSERT_EQ(written, 0) << output.toStdString();
     QFile::setPermissions(path("plain.pem"), ownerOnly | QFile::ReadGroup | QFile::ReadOther);

@@ -12,13 +12,13 @@
 #include "core/config/manifest_public_key.h"
 #include "core/net/api_client.h"
 #include "core/net/signature_verifier.h"
-#include "host_process.h"
+#include "support/host_process.h"
 
 namespace corvane {
 namespace {
 
-using test::HostProcess;
-using test::runTask;
+using testing::HostProcess;
+using testing::runTask;
 using Json = nlohmann::ordered_json;
 
 const QString installer = QStringLiteral(CORVANE_HOST_CONTENT "/public/setup/Corvane-Setup-2.1.5.exe");
@@ -42,7 +42,7 @@ bool opensslVerifies(const QString& message, const QString& signature) {
     signatureFile.write(QByteArray::fromBase64(signature.toLatin1()));
     messageFile.close();
     signatureFile.close();
-    const auto [exitCode, output] = test::runOpenssl({"dgst", "-sha256", "-verify", CORVANE_TEST_PUBLIC_KEY,
+    const auto [exitCode, output] = testing::runOpenssl({"dgst", "-sha256", "-verify", CORVANE_TEST_PUBLIC_KEY,
                                                       "-signature", signatureFile.fileName(), messageFile.fileName()});
     return exitCode == 0 && output.contains("Verified OK");
 }
@@ -201,7 +201,7 @@ TEST(ManifestHostSwitches, FaultsGivenOnTheCommandLine) {
     EXPECT_FALSE(opensslVerifies(text(reply, "message"), text(reply, "enc")));
     EXPECT_LE(std::abs(text(reply, "timestamp").toLongLong() - QDateTime::currentSecsSinceEpoch() - 90), 5);
     EXPECT_EQ(text(reply, "setupver"), QStringLiteral("3.0"));
-    EXPECT_EQ(test::httpGet(host.endpoints().webDocs()).status, 500);
+    EXPECT_EQ(testing::httpGet(host.endpoints().webDocs()).status, 500);
 }
 
 }  // namespace

@@ -24,14 +24,14 @@
 #include "core/net/api_client.h"
 #include "core/net/docvid_service.h"
 #include "core/net/library_service.h"
-#include "host_process.h"
-#include "throwaway_ca.h"
+#include "support/host_process.h"
+#include "support/throwaway_ca.h"
 
 namespace corvane {
 namespace {
 
-using test::HostProcess;
-using test::runTask;
+using testing::HostProcess;
+using testing::runTask;
 
 const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
 
@@ -157,7 +157,7 @@ private:
 class NginxProxyTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ca = new test::ThrowAwayCa();
+        ca = new testing::ThrowAwayCa();
         const quint16 httpsPort = freePort();
         baseUrl = QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(httpsPort));
         // Every connection reaches the host from nginx; nginx limits each client instead.
@@ -188,15 +188,15 @@ protected:
         return LibraryService(api, options);
     }
 
-    static test::ThrowAwayCa* ca;
+    static testing::ThrowAwayCa* ca;
     static HostProcess* host;
     static NginxProcess* nginx;
     static QUrl baseUrl;
-    const test::TrustedCa trust{ca->caCertificate()};
+    const testing::TrustedCa trust{ca->caCertificate()};
     ApiClient api;
 };
 
-test::ThrowAwayCa* NginxProxyTest::ca = nullptr;
+testing::ThrowAwayCa* NginxProxyTest::ca = nullptr;
 HostProcess* NginxProxyTest::host = nullptr;
 NginxProcess* NginxProxyTest::nginx = nullptr;
 QUrl NginxProxyTest::baseUrl;

@@ -13,14 +13,14 @@
 
 #include "core/net/api_client.h"
 #include "core/net/library_service.h"
-#include "host_process.h"
+#include "support/host_process.h"
 
 namespace corvane {
 namespace {
 
 using ::testing::HasSubstr;
-using test::HostProcess;
-using test::runTask;
+using testing::HostProcess;
+using testing::runTask;
 using Json = nlohmann::ordered_json;
 using Status = ConnectionStatus::Value;
 

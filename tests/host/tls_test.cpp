@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "core/net/api_client.h"
-#include "host_process.h"
-#include "throwaway_ca.h"
+#include "support/host_process.h"
+#include "support/throwaway_ca.h"
 
 namespace corvane {
 namespace {
 
-using test::runTask;
-using test::ThrowAwayCa;
-using test::TrustedCa;
+using testing::runTask;
+using testing::ThrowAwayCa;
+using testing::TrustedCa;
 
 TEST(HostOverTls, ClientTalksHttpsToAHostItsCaVouchesFor) {
     const ThrowAwayCa ca;
-    test::HostProcess host({"--tls-cert", ca.hostCertificate(), "--tls-key", ca.hostKey()});
+    testing::HostProcess host({"--tls-cert", ca.hostCertificate(), "--tls-key", ca.hostKey()});
     ASSERT_EQ(host.baseUrl().scheme(), QStringLiteral("https"));
 
     {

@@ -9,14 +9,14 @@
 #include <QTemporaryDir>
 
 #include "core/net/update_service.h"
-#include "host_process.h"
-#include "throwaway_ca.h"
+#include "support/host_process.h"
+#include "support/throwaway_ca.h"
 
 namespace corvane {
 namespace {
 
-using test::HostProcess;
-using test::runTask;
+using testing::HostProcess;
+using testing::runTask;
 
 const QString setupPath = QStringLiteral("setup/Corvane-Setup-2.1.5.exe");
 
@@ -94,9 +94,9 @@ TEST_F(UpdateServiceTest, MapsEveryManifestFailureToTheChecksErrorAndJudgesAnAcc
 }
 
 TEST_F(UpdateServiceTest, AnInstallerOverHttpsIsOfferedWithItsAddressAndHash) {
-    const test::ThrowAwayCa ca;
+    const testing::ThrowAwayCa ca;
     HostProcess secure({"--tls-cert", ca.hostCertificate(), "--tls-key", ca.hostKey(), "--setup-version", "2.2.0"});
-    const test::TrustedCa trust(ca.caCertificate());
+    const testing::TrustedCa trust(ca.caCertificate());
     ApiClient secureApi;
     LibraryServiceOptions secureOptions = LibraryServiceOptions::defaults();
     secureOptions.endpoints = secure.endpoints();

@@ -17,10 +17,10 @@
 #include <variant>
 #include <vector>
 
-#include "app/memory_settings_store.h"
+#include "support/memory_settings_store.h"
 #include "core/shared_memory/posix_shared_memory.h"
 #include "home/workspace_controller.h"
-#include "host/host_process.h"
+#include "support/host_process.h"
 #include "simulations/elevator/elevator_slots.h"
 #include "simulations/garage/garage_slots.h"
 #include "simulations/room/room_slots.h"
@@ -48,7 +48,7 @@ protected:
     // One project folder for the whole suite, made as a learner makes it: both languages.
     static void SetUpTestSuite() {
         project = new QTemporaryDir;
-        test::HostProcess host;
+        testing::HostProcess host;
         ApiClient api;
         LibraryServiceOptions options = LibraryServiceOptions::defaults();
         options.endpoints = host.endpoints();
@@ -57,7 +57,7 @@ protected:
         WorkspaceController workspace(library, settings);
         workspace.setCpp(true);
         workspace.setPython(true);
-        created = std::holds_alternative<WorkspaceCreated>(test::runTask(workspace.create(project->path())));
+        created = std::holds_alternative<WorkspaceCreated>(testing::runTask(workspace.create(project->path())));
     }
     static void TearDownTestSuite() {
         delete project;

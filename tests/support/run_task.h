@@ -6,10 +6,10 @@
 #include <optional>
 #include <utility>
 
-// QCoro::waitFor for tests, with the task's failure rethrown here. QCoro 0.8's own waitFor
+// How every test waits for a task: QCoro::waitFor, with the task's failure rethrown here. QCoro 0.8's own waitFor
 // never returns when the task throws (the nested event loop is never quit), so
 // EXPECT_THROW(QCoro::waitFor(...)) hangs instead of failing.
-namespace corvane::test {
+namespace corvane::testing {
 namespace detail {
 
 template <typename T>
@@ -58,4 +58,4 @@ inline void runTask(QCoro::Task<void> task) {
     if (outcome.failure) std::rethrow_exception(outcome.failure);
 }
 
-}  // namespace corvane::test
+}  // namespace corvane::testing
