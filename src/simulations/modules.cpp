@@ -1,6 +1,6 @@
 #include "simulations/modules.h"
 
-#include <array>
+#include <vector>
 
 #include "simulations/elevator/elevator_module.h"
 #include "simulations/garage/garage_module.h"
@@ -10,13 +10,25 @@
 
 namespace corvane {
 
+namespace {
+
+// One module of each kind for the whole program, built on first use around its registry entry.
+template <class Module>
+const SimulationModule* moduleFor(std::string_view id) {
+    static const Module module(*findSimulation(id));
+    return &module;
+}
+
+}  // namespace
+
 const SimulationModule* findModule(std::string_view id) {
-    static const RoomModule room(*findSimulation("room"));
-    static const GarageModule garage(*findSimulation("garage"));
-    static const ElevatorModule elevator(*findSimulation("elevator"));
-    static const SelfDrivingModule selfDriving(*findSimulation("self_driving"));
     // In registry order, as the launcher lists them.
-    static const std::array<const SimulationModule*, 4> modules{&room, &garage, &elevator, &selfDriving};
+    static const std::vector<const SimulationModule*> modules{
+        moduleFor<RoomModule>("room"),
+        moduleFor<GarageModule>("garage"),
+        moduleFor<ElevatorModule>("elevator"),
+        moduleFor<SelfDrivingModule>("self_driving"),
+    };
     for (const SimulationModule* module : modules)
         if (module->descriptor().id == id) return module;
     return nullptr;

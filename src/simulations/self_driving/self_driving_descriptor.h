@@ -1,0 +1,10 @@
+#pragma once
+
+#include "simulations/kit/module_descriptor.h"
+
+namespace corvane {
+
+// The self driving as the registry lists it: names, block, sizes, pictures and how its model is made.
+ModuleDescriptor selfDrivingDescriptor();
+
+}  // namespace corvane
