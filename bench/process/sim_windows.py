@@ -9,7 +9,10 @@ outside like a learner's program (the block is /dev/shm/<name>), and reports for
   moving_cpu  the same with the device moving (door, cabin, curtain, car), driven from here
   peak_mib    the process's peak resident memory (VmHWM) at the end
 
-Usage: sim_windows.py <corvane executable> [--seconds 5] [--only garage,room]
+With --inspector every window opens with its slot inspector shown, as it does for a user who
+left it open (the choice is stored in the settings file before the start).
+
+Usage: sim_windows.py <corvane executable> [--seconds 5] [--only garage,room] [--inspector]
 """
 
 import argparse
@@ -108,7 +111,25 @@ def wait_for_clock(block, sensor, started, limit=20.0):
     return (time.monotonic() - started) * 1000.0
 
 
-def measure(executable, name, spec, seconds, env):
+def store_inspector_open(config_home, name):
+    """The settings file as the program writes it after the user opened the inspector."""
+    folder = os.path.join(config_home, "Corvane")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "Corvane.conf")
+    lines = []
+    if os.path.exists(path):
+        with open(path) as f:
+            lines = [line.rstrip("\n") for line in f if not line.startswith(f"inspector.{name}=")]
+    if "[General]" not in lines:
+        lines.insert(0, "[General]")
+    lines.insert(lines.index("[General]") + 1, f"inspector.{name}=true")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def measure(executable, name, spec, seconds, env, inspector=False):
+    if inspector:
+        store_inspector_open(env["XDG_CONFIG_HOME"], name)
     block = Block(spec["block"])
     mark_stale_block(block)
     started = time.monotonic()
@@ -146,6 +167,7 @@ def main():
     parser.add_argument("executable")
     parser.add_argument("--seconds", type=float, default=5.0)
     parser.add_argument("--only", default=",".join(WINDOWS))
+    parser.add_argument("--inspector", action="store_true", help="open each window with its slot inspector shown")
     args = parser.parse_args()
     if not shutil.which("Xvfb"):
         sys.exit("needs Xvfb")
@@ -161,7 +183,7 @@ def main():
         try:
             print(f"{'window':<14}{'start_ms':>10}{'idle_cpu_%':>12}{'moving_cpu_%':>14}{'peak_MiB':>10}")
             for name in args.only.split(","):
-                r = measure(os.path.abspath(args.executable), name, WINDOWS[name], args.seconds, env)
+                r = measure(os.path.abspath(args.executable), name, WINDOWS[name], args.seconds, env, args.inspector)
                 print(f"{name:<14}{r['start_ms']:>10.0f}{r['idle_cpu']:>12.1f}{r['moving_cpu']:>14.1f}"
                       f"{r['peak_mib']:>10.1f}", flush=True)
         finally:
