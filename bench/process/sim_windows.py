@@ -9,8 +9,8 @@ outside like a learner's program (the block is /dev/shm/<name>), and reports for
   moving_cpu  the same with the device moving (door, cabin, curtain, car), driven from here
   peak_mib    the process's peak resident memory (VmHWM) at the end
 
-With --inspector every window opens with its slot inspector shown, as it does for a user who
-left it open (the choice is stored in the settings file before the start).
+With --inspector the slot inspector is opened in every window with F2 (sent with xdotool)
+before the samples are taken; the window grows by the panel's width as it does for a user.
 
 Usage: sim_windows.py <corvane executable> [--seconds 5] [--only garage,room] [--inspector]
 """
@@ -111,25 +111,23 @@ def wait_for_clock(block, sensor, started, limit=20.0):
     return (time.monotonic() - started) * 1000.0
 
 
-def store_inspector_open(config_home, name):
-    """The settings file as the program writes it after the user opened the inspector."""
-    folder = os.path.join(config_home, "Corvane")
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, "Corvane.conf")
-    lines = []
-    if os.path.exists(path):
-        with open(path) as f:
-            lines = [line.rstrip("\n") for line in f if not line.startswith(f"inspector.{name}=")]
-    if "[General]" not in lines:
-        lines.insert(0, "[General]")
-    lines.insert(lines.index("[General]") + 1, f"inspector.{name}=true")
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+def open_inspector(pid, env, name):
+    """F2 in the window, as the user presses it: the window grows by the panel, and the
+    choice lands in the settings file, which tells that the key reached the window."""
+    found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(pid)], capture_output=True, text=True,
+                           env=env, timeout=20)
+    window = found.stdout.split()[-1]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "F2"], env=env, check=True, timeout=20)
+    settings = os.path.join(env["XDG_CONFIG_HOME"], "Corvane", "Corvane.conf")
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        if os.path.exists(settings) and f"inspector.{name}=true" in open(settings).read():
+            return
+        time.sleep(0.05)
+    raise RuntimeError("the inspector did not open")
 
 
 def measure(executable, name, spec, seconds, env, inspector=False):
-    if inspector:
-        store_inspector_open(env["XDG_CONFIG_HOME"], name)
     block = Block(spec["block"])
     mark_stale_block(block)
     started = time.monotonic()
@@ -137,6 +135,8 @@ def measure(executable, name, spec, seconds, env, inspector=False):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         start_ms = wait_for_clock(block, spec["sensor"], started)
+        if inspector:
+            open_inspector(process.pid, env, name)
         time.sleep(1.0)
         idle = cpu_share(process.pid, seconds)
         moves, state = spec["moves"], {"next": 0, "at": 0.0}
@@ -167,10 +167,12 @@ def main():
     parser.add_argument("executable")
     parser.add_argument("--seconds", type=float, default=5.0)
     parser.add_argument("--only", default=",".join(WINDOWS))
-    parser.add_argument("--inspector", action="store_true", help="open each window with its slot inspector shown")
+    parser.add_argument("--inspector", action="store_true", help="open the slot inspector in each window (F2) before measuring")
     args = parser.parse_args()
     if not shutil.which("Xvfb"):
         sys.exit("needs Xvfb")
+    if args.inspector and not shutil.which("xdotool"):
+        sys.exit("--inspector needs xdotool")
 
     with tempfile.TemporaryDirectory() as home:
         runtime = os.path.join(home, "runtime")

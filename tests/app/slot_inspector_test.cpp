@@ -177,7 +177,7 @@ TEST_F(SlotInspectorTest, AValueWrittenFromOutsideShowsAtTheNextFrameAndItsHighl
     EXPECT_EQ(row(garageLamp)->highlight(), 0.0);
 
     frames(31);  // half a second later
-    EXPECT_NEAR(row(garageWarningBlue)->highlight(), 0.5, 0.02);
+    EXPECT_NEAR(row(garageWarningBlue)->highlight(), 0.5, 0.1);
     frames(32);
     EXPECT_EQ(row(garageWarningBlue)->highlight(), 0.0);
 

@@ -214,9 +214,15 @@ void SlotInspector::refresh() {
         if (row->refresh(now) && row->isRun()) scanChanged = true;
     }
     if (m_scan && m_scan->isVisible() && scanChanged) m_scan->update();
+    if (!m_plot->isVisible()) return;
     const Micros plotted = std::max(m_simulatedTime(), m_history.latest());
-    if (m_plot->isVisible() && plotted != m_plottedAt) {
+    const Micros perPixel = SlotHistory::span / std::max(1, m_plot->width());
+    const bool scrolled = !m_plottedAt || plotted < *m_plottedAt || plotted - *m_plottedAt >= perPixel;
+    const std::deque<SlotHistory::Sample>& samples = m_history.samples(m_plot->slot().value_or(-1));
+    const std::optional<Micros> newest = samples.empty() ? std::nullopt : std::optional(samples.back().at);
+    if (scrolled || newest != m_plottedSample) {
         m_plottedAt = plotted;
+        m_plottedSample = newest;
         m_plot->update();
     }
 }
@@ -243,7 +249,7 @@ void SlotInspector::showChosen() {
     m_plot->setVisible(!run);
     m_plot->setSlot(run || row == m_rows.end() ? std::nullopt : m_chosen);
     if (m_scan) m_scan->setVisible(run);
-    m_plottedAt = Micros{-1};
+    m_plottedAt.reset();
 }
 
 void SlotInspector::paintEvent(QPaintEvent* event) {

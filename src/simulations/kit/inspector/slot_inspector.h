@@ -73,8 +73,10 @@ private:
     QMetaObject::Connection m_steps;
     std::optional<int> m_chosen;
     bool m_open = false;
-    // The plot repaints when the simulated time moved or a step was recorded.
-    Micros m_plottedAt{-1};
+    // What the plot showed when it last painted: it repaints for a new sample of its slot, or
+    // once the simulated time has moved it by a pixel; nothing after a new choice.
+    std::optional<Micros> m_plottedAt;
+    std::optional<Micros> m_plottedSample;
 };
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include <QToolTip>
 #include <QValidator>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/frame/theme.h"
@@ -24,6 +25,7 @@ constexpr int numberWidth = 48;
 constexpr int valueWidth = 78;
 constexpr int runRowHeight = 64;
 constexpr int pillPadding = 6;
+constexpr double fadeSteps = 10;
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -150,9 +152,13 @@ bool SlotRow::refresh(Micros now) {
     if (changed && !first) m_changedAt = now;
     if (changed || first) showValue();
 
+    // The glow fades in a few steps rather than every frame: each step is a repaint, and the
+    // eye does not tell ten steps in a second from sixty.
     double highlight = 0.0;
-    if (m_changedAt && now - *m_changedAt < fadeTime)
-        highlight = 1.0 - static_cast<double>((now - *m_changedAt).count()) / static_cast<double>(fadeTime.count());
+    if (m_changedAt && now - *m_changedAt < fadeTime) {
+        const double left = 1.0 - static_cast<double>((now - *m_changedAt).count()) / static_cast<double>(fadeTime.count());
+        highlight = std::ceil(left * fadeSteps) / fadeSteps;
+    }
     if (highlight != m_highlight) {
         m_highlight = highlight;
         update();

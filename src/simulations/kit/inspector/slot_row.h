@@ -38,7 +38,8 @@ public:
     // the highlight on a change, repaints only what changed or fades. True when the value
     // changed. The first call shows the value without a highlight.
     bool refresh(Micros now);
-    // How strongly the line is lit, from 1 right after a change down to 0 a second later.
+    // How strongly the line is lit, from 1 right after a change down to 0 a second later, in
+    // tenths.
     double highlight() const { return m_highlight; }
 
     void setChosen(bool chosen);
