@@ -279,7 +279,8 @@ TEST_F(SlotInspectorTest, F2AndTheFileMenuSwitchItAndTheChoiceIsRememberedPerSim
     auto* menu = window->findChild<QMenu*>(QStringLiteral("sim-file-menu"));
     ASSERT_NE(menu, nullptr);
     QStringList items;
-    for (const QAction* action : menu->actions()) items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    for (const QAction* action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(items, (QStringList{QStringLiteral("Show Slots"), QStringLiteral("-"), QStringLiteral("Exit")}));
     auto* item = window->findChild<QAction*>(QStringLiteral("sim-menu-inspector"));
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F2));

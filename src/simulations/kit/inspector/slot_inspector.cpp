@@ -25,8 +25,8 @@ namespace {
 
 constexpr int margin = 10;
 constexpr int plotHeight = 190;
-
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+// At most twenty pictures a second: the plot moves a pixel in about a tenth of a second anyway.
+constexpr Micros pictureInterval{50'000};
 
 // The slots worth a plot: every single slot (a run shows its scan instead).
 std::vector<int> plottedSlots(const slots::Description* description) {
@@ -144,7 +144,7 @@ QWidget* SlotInspector::buildHeader(const slots::Description* description) {
     title->setFont(bold);
     row->addWidget(title);
     if (description) {
-        auto* block = new QLabel(fromUtf8(description->blockName), header);
+        auto* block = new QLabel(QString::fromUtf8(description->blockName), header);
         block->setObjectName(QStringLiteral("slot-inspector-block"));
         QPalette grey = block->palette();
         grey.setColor(QPalette::WindowText, Theme::outline());
@@ -209,22 +209,35 @@ void SlotInspector::recordStep() { m_history.record(m_simulatedTime(), SimScope:
 
 void SlotInspector::refresh() {
     const Micros now = m_now();
-    bool scanChanged = false;
     for (SlotRow* row : m_rows) {
-        if (row->refresh(now) && row->isRun()) scanChanged = true;
+        if (row->refresh(now) && row->isRun()) m_scanStale = true;
     }
-    if (m_scan && m_scan->isVisible() && scanChanged) m_scan->update();
-    if (!m_plot->isVisible()) return;
-    const Micros plotted = std::max(m_simulatedTime(), m_history.latest());
-    const Micros perPixel = SlotHistory::span / std::max(1, m_plot->width());
-    const bool scrolled = !m_plottedAt || plotted < *m_plottedAt || plotted - *m_plottedAt >= perPixel;
-    const std::deque<SlotHistory::Sample>& samples = m_history.samples(m_plot->slot().value_or(-1));
-    const std::optional<Micros> newest = samples.empty() ? std::nullopt : std::optional(samples.back().at);
-    if (scrolled || newest != m_plottedSample) {
-        m_plottedAt = plotted;
-        m_plottedSample = newest;
-        m_plot->update();
+    // Pictures follow at a gentler pace than the numbers beside them: a picture repainted at
+    // every frame would cost more than all the rest of the inspector.
+    if (m_picturedAt && now - *m_picturedAt < pictureInterval) return;
+    bool painted = false;
+    if (m_scanStale) {
+        for (SlotRow* row : m_rows) {
+            if (row->scanView()) row->scanView()->update();
+        }
+        if (m_scan && m_scan->isVisible()) m_scan->update();
+        m_scanStale = false;
+        painted = true;
     }
+    if (m_plot->isVisible()) {
+        const Micros plotted = std::max(m_simulatedTime(), m_history.latest());
+        const Micros perPixel = SlotHistory::span / std::max(1, m_plot->width());
+        const bool scrolled = !m_plottedAt || plotted < *m_plottedAt || plotted - *m_plottedAt >= perPixel;
+        const std::deque<SlotHistory::Sample>& samples = m_history.samples(m_plot->slot().value_or(-1));
+        const std::optional<Micros> newest = samples.empty() ? std::nullopt : std::optional(samples.back().at);
+        if (scrolled || newest != m_plottedSample) {
+            m_plottedAt = plotted;
+            m_plottedSample = newest;
+            m_plot->update();
+            painted = true;
+        }
+    }
+    if (painted) m_picturedAt = now;
 }
 
 void SlotInspector::choose(int slot) {
@@ -241,7 +254,7 @@ void SlotInspector::showChosen() {
     if (row == m_rows.end()) {
         m_caption->setText(texts.slotPlotCaption);
     } else {
-        const QString name = fromUtf8((*row)->slot().meaning.in(m_language));
+        const QString name = QString::fromUtf8((*row)->slot().meaning.in(m_language));
         const QString caption = run ? name : name + QStringLiteral(" · ") + texts.slotPlotCaption;
         m_caption->setToolTip(caption);
         m_caption->setText(m_caption->fontMetrics().elidedText(caption, Qt::ElideRight, panelWidth - 2 * margin));

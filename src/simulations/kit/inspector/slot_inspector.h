@@ -77,6 +77,10 @@ private:
     // once the simulated time has moved it by a pixel; nothing after a new choice.
     std::optional<Micros> m_plottedAt;
     std::optional<Micros> m_plottedSample;
+    // When a picture (plot or scan) was last asked to repaint (wall-clock time), and whether the
+    // scan changed since.
+    std::optional<Micros> m_picturedAt;
+    bool m_scanStale = false;
 };
 
 }  // namespace corvane

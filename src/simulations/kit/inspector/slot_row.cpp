@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QValidator>
@@ -26,8 +27,6 @@ constexpr int valueWidth = 78;
 constexpr int runRowHeight = 64;
 constexpr int pillPadding = 6;
 constexpr double fadeSteps = 10;
-
-QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // A program-written slot is blue, like the program's own controls; the simulation's are green.
 struct PillColours {
@@ -112,12 +111,13 @@ SlotRow::SlotRow(const slots::Slot& slot, std::string_view language, SharedMemor
         layout->addWidget(m_edit);
     }
 
-    QString details = QStringLiteral("<b>%1</b><br>%2<br><i>%3</i>")
-                          .arg(fromUtf8(slot.name).toHtmlEscaped(), fromUtf8(slot.values.in(language)).toHtmlEscaped(),
-                               fromUtf8(slots::writerText(slot.writer).in(language)).toHtmlEscaped());
+    // The whole story on hover: what it means, the constant, its values and who writes it.
+    const auto html = [](std::string_view text) { return QString::fromUtf8(text).toHtmlEscaped(); };
+    QString writers = html(slots::writerText(slot.writer).in(language));
     if (!slot.alsoWrittenBy.in(language).empty())
-        details += QStringLiteral("; ") + fromUtf8(slot.alsoWrittenBy.in(language)).toHtmlEscaped();
-    setToolTip(QStringLiteral("<p>%1</p><p>%2</p>").arg(fromUtf8(slot.meaning.in(language)).toHtmlEscaped(), details));
+        writers += QStringLiteral("; ") + html(slot.alsoWrittenBy.in(language));
+    setToolTip(QStringLiteral("<p>%1</p><p><b>%2</b><br>%3<br><i>%4</i></p>")
+                   .arg(html(slot.meaning.in(language)), html(slot.name), html(slot.values.in(language)), writers));
 }
 
 bool SlotRow::isWritable() const {
@@ -156,7 +156,8 @@ bool SlotRow::refresh(Micros now) {
     // eye does not tell ten steps in a second from sixty.
     double highlight = 0.0;
     if (m_changedAt && now - *m_changedAt < fadeTime) {
-        const double left = 1.0 - static_cast<double>((now - *m_changedAt).count()) / static_cast<double>(fadeTime.count());
+        const double since = static_cast<double>((now - *m_changedAt).count());
+        const double left = 1.0 - since / static_cast<double>(fadeTime.count());
         highlight = std::ceil(left * fadeSteps) / fadeSteps;
     }
     if (highlight != m_highlight) {
@@ -167,10 +168,7 @@ bool SlotRow::refresh(Micros now) {
 }
 
 void SlotRow::showValue() {
-    if (m_scan) {
-        m_scan->update();
-        return;
-    }
+    if (m_scan) return;
     // What the learner is typing stays until they press Enter or leave the box.
     if (m_edit->hasFocus() && m_edit->isModified()) return;
     m_edit->setText(QString::number(m_values.front()));
@@ -227,7 +225,7 @@ void SlotRow::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
-QString SlotRow::nameText() const { return fromUtf8(m_slot.meaning.in(m_language)); }
+QString SlotRow::nameText() const { return QString::fromUtf8(m_slot.meaning.in(m_language)); }
 
 QString SlotRow::writerText() const {
     const AppLocalizations& texts = AppLocalizations::current();
@@ -244,7 +242,7 @@ QString SlotRow::writerText() const {
     return texts.slotWriterSimulation;
 }
 
-void SlotRow::paintEvent(QPaintEvent*) {
+void SlotRow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect box = rect();
@@ -258,19 +256,22 @@ void SlotRow::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Theme::outline().lighter(170), 1));
     painter.drawLine(box.bottomLeft(), box.bottomRight());
 
-    // The number, then two lines: the name, and the constant with the writer beside it.
+    // The number, then two lines: the name, and the constant with the writer beside it. A new
+    // value repaints only the value box's area, where none of them lie.
+    const int right = width() - sideMargin - (m_scan ? m_scan->width() : valueWidth) - sideMargin;
+    if (event->rect().left() >= right) return;
     const QFont base = font();
     QFont small = base;
     small.setPointSizeF(base.pointSizeF() * 0.85);
-    const int right = width() - sideMargin - (m_scan ? m_scan->width() : valueWidth) - sideMargin;
     const int middle = height() / 2;
 
     painter.setPen(Theme::onSurface());
     QFont number = base;
     number.setBold(true);
     painter.setFont(number);
-    const QString numberText = isRun() ? QStringLiteral("%1–%2").arg(m_slot.number).arg(m_slot.number + m_slot.count - 1)
-                                       : QString::number(m_slot.number);
+    const QString numberText = isRun()
+                                   ? QStringLiteral("%1–%2").arg(m_slot.number).arg(m_slot.number + m_slot.count - 1)
+                                   : QString::number(m_slot.number);
     painter.drawText(QRect(sideMargin + 2, 0, numberWidth - 4, height()), Qt::AlignLeft | Qt::AlignVCenter, numberText);
 
     const int left = sideMargin + numberWidth;
@@ -295,7 +296,7 @@ void SlotRow::paintEvent(QPaintEvent*) {
     painter.setPen(Theme::outline());
     const int constantWidth = std::max(0, pill.left() - left - 6);
     painter.drawText(QRect(left, pill.top(), constantWidth, pill.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     smallMetrics.elidedText(fromUtf8(m_slot.name), Qt::ElideRight, constantWidth));
+                     smallMetrics.elidedText(QString::fromUtf8(m_slot.name), Qt::ElideRight, constantWidth));
 }
 
 }  // namespace corvane

@@ -36,7 +36,8 @@ public:
 
     // Shows the block's current value as of `now` (wall-clock time): reads the slot, restarts
     // the highlight on a change, repaints only what changed or fades. True when the value
-    // changed. The first call shows the value without a highlight.
+    // changed. The first call shows the value without a highlight. A run's scan picture is
+    // left to the inspector, which paints pictures less often than numbers.
     bool refresh(Micros now);
     // How strongly the line is lit, from 1 right after a change down to 0 a second later, in
     // tenths.
@@ -46,6 +47,8 @@ public:
     bool isChosen() const { return m_chosen; }
 
     QLineEdit* valueBox() const { return m_edit; }
+    // The small scan of a run; null for a single slot.
+    ScanView* scanView() const { return m_scan; }
     // Why the value box takes no typing; empty for a writable slot.
     QString refusal() const;
     // Who writes the slot, in the words the row shows.
