@@ -303,8 +303,13 @@ TEST_F(SlotInspectorTest, F2AndTheFileMenuSwitchItAndTheChoiceIsRememberedPerSim
     frames(10);
     EXPECT_EQ(inspector().history().latest(), recorded);
 
-    // The close button does what F2 does; the next garage window opens with it as left.
+    // Reopened, it shows what changed meanwhile as it stands, not as news.
+    block().write(garageWarningBlue, 99);
     pressF2();
+    EXPECT_EQ(box(garageWarningBlue)->text(), QStringLiteral("99"));
+    EXPECT_EQ(row(garageWarningBlue)->highlight(), 0.0);
+
+    // The close button does what F2 does; the next garage window opens with it as left.
     QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("slot-inspector-close")), Qt::LeftButton);
     EXPECT_FALSE(shell->isInspectorShown());
     pressF2();

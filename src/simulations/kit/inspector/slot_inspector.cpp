@@ -191,6 +191,7 @@ void SlotInspector::setOpen(bool open) {
         // What happened while closed was not watched: the plot starts afresh rather than draw
         // a made-up line across the gap.
         m_history.clear();
+        for (SlotRow* row : m_rows) row->forgetShown();
         if (SimScope* scope = SimScope::find(this)) {
             m_steps = connect(scope, &SimScope::changed, this, &SlotInspector::recordStep);
             m_history.record(m_simulatedTime(), scope->model().memory());

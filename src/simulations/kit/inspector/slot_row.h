@@ -39,6 +39,11 @@ public:
     // changed. The first call shows the value without a highlight. A run's scan picture is
     // left to the inspector, which paints pictures less often than numbers.
     bool refresh(Micros now);
+    // The next refresh shows the value as new to the row, without a highlight (on reopening).
+    void forgetShown() {
+        m_known = false;
+        m_changedAt.reset();
+    }
     // How strongly the line is lit, from 1 right after a change down to 0 a second later, in
     // tenths.
     double highlight() const { return m_highlight; }
