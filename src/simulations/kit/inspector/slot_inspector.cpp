@@ -119,7 +119,7 @@ SlotInspector::SlotInspector(const slots::Description* description, TimeSource s
 
     m_frames.setTimerType(Qt::PreciseTimer);
     m_frames.setInterval(displayFrameMs());
-    connect(&m_frames, &QTimer::timeout, this, &SlotInspector::refresh);
+    connect(&m_frames, &QTimer::timeout, this, &SlotInspector::refreshWhileStill);
 
     // A simulation-written slot is what a learner most often wants to watch: the first one is
     // plotted from the start.
@@ -206,10 +206,26 @@ void SlotInspector::setOpen(bool open) {
     }
 }
 
-void SlotInspector::recordStep() { m_history.record(m_simulatedTime(), SimScope::read(this).memory()); }
+// While the simulation runs, the rows follow its steps: their repaint then joins the scene's in
+// one paint of the window, which costs far less than a paint of their own in between.
+void SlotInspector::recordStep() {
+    m_history.record(m_simulatedTime(), SimScope::read(this).memory());
+    if (m_refreshedAt && m_now() - *m_refreshedAt < frameTime()) return;
+    refresh();
+}
+
+// Without steps (paused, or between slow ones) the timer shows what the learner's program
+// writes and lets the highlights fade.
+void SlotInspector::refreshWhileStill() {
+    if (m_refreshedAt && m_now() - *m_refreshedAt < 2 * frameTime()) return;
+    refresh();
+}
+
+Micros SlotInspector::frameTime() const { return std::chrono::milliseconds(m_frames.interval()); }
 
 void SlotInspector::refresh() {
     const Micros now = m_now();
+    m_refreshedAt = now;
     for (SlotRow* row : m_rows) {
         if (row->refresh(now) && row->isRun()) m_scanStale = true;
     }

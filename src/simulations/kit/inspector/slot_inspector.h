@@ -21,8 +21,9 @@ class SlotRow;
 // with its live value, a plot of the chosen slot over the last half minute of simulated time
 // (or the scan's picture for a run of slots), and value boxes that write into the block for
 // the slots a program would write. It costs nothing while closed: no timer runs, nothing
-// listens to the model, nothing is recorded. While open it repaints at most once per display
-// frame, and only what changed.
+// listens to the model, nothing is recorded. While open it refreshes at most once per display
+// frame, with the simulation's steps while they run and on its own timer while they do not,
+// and repaints only what changed.
 class SlotInspector : public QWidget {
     Q_OBJECT
 
@@ -59,6 +60,8 @@ private:
     QWidget* buildHeader(const slots::Description* description);
     QWidget* buildColumnTitles();
     void recordStep();
+    void refreshWhileStill();
+    Micros frameTime() const;
     void showChosen();
 
     TimeSource m_simulatedTime;
@@ -70,6 +73,8 @@ private:
     SlotPlot* m_plot = nullptr;
     ScanView* m_scan = nullptr;
     QTimer m_frames;
+    // When the rows were last refreshed (wall-clock time).
+    std::optional<Micros> m_refreshedAt;
     QMetaObject::Connection m_steps;
     std::optional<int> m_chosen;
     bool m_open = false;
