@@ -11,6 +11,7 @@
 #include "simulations/room/room_model.h"
 #include "simulations/self_driving/self_driving_assets.h"
 #include "simulations/self_driving/self_driving_model.h"
+#include "simulations/slot_descriptions.h"
 
 namespace corvane {
 namespace {
@@ -95,6 +96,8 @@ std::vector<ModuleDescriptor> makeRegistry() {
     };
     list.push_back(std::move(car));
 
+    // The slot inspector shows each simulation's block from the same tables the documents use.
+    for (ModuleDescriptor& descriptor : list) descriptor.slotDescription = findSlotDescription(descriptor.id);
     return list;
 }
 

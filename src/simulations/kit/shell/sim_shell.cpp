@@ -17,7 +17,6 @@
 #include "simulations/kit/shell/sim_speed.h"
 #include "simulations/kit/sim_scope.h"
 #include "simulations/kit/simulation_module.h"
-#include "simulations/slot_descriptions.h"
 
 namespace corvane {
 
@@ -224,7 +223,7 @@ void SimShell::toggleInspector() {
 void SimShell::setInspectorShown(bool shown) {
     m_inspectorShown = shown;
     if (shown && !m_inspector) {
-        m_inspector = new SlotInspector(findSlotDescription(m_module.descriptor().id), [this] { return m_simulated; },
+        m_inspector = new SlotInspector(m_module.descriptor().slotDescription, [this] { return m_simulated; },
                                         m_now, this);
         connect(m_inspector, &SlotInspector::closeRequested, this, &SimShell::toggleInspector);
         m_belowBar->addWidget(m_inspector);

@@ -18,7 +18,7 @@
 #include "app/simulation_app.h"
 #include "core/l10n/app_localizations.h"
 #include "core/platform/single_instance.h"
-#include "memory_settings_store.h"
+#include "support/memory_settings_store.h"
 #include "simulations/garage/garage_model.h"
 #include "simulations/kit/inspector/scan_view.h"
 #include "simulations/kit/inspector/slot_inspector.h"
@@ -27,6 +27,7 @@
 #include "simulations/kit/scene/scene_view.h"
 #include "simulations/kit/shell/sim_shell.h"
 #include "simulations/slot_descriptions.h"
+#include "support/run_task.h"
 
 namespace corvane {
 namespace {
@@ -59,7 +60,7 @@ protected:
     }
 
     void open(const char* id) {
-        window = QCoro::waitFor(runSimulation(QString::fromLatin1(id), QStringLiteral("en"), environment));
+        window = testing::runTask(runSimulation(QString::fromLatin1(id), QStringLiteral("en"), environment));
         ASSERT_NE(window, nullptr);
         shell = window->findChild<SimShell*>();
         ASSERT_NE(shell, nullptr) << "the window shows a message instead of the simulation";

@@ -13,9 +13,10 @@
 
 #include "app/simulation_app.h"
 #include "core/platform/single_instance.h"
-#include "memory_settings_store.h"
+#include "support/memory_settings_store.h"
 #include "simulations/kit/inspector/slot_inspector.h"
 #include "simulations/kit/shell/sim_shell.h"
+#include "support/run_task.h"
 
 namespace corvane {
 namespace {
@@ -44,7 +45,7 @@ TEST(SlotInspectorEndToEnd, ALearnersProgramWritesAndTheRowShowsTheValue) {
     environment.assetRoot = QStringLiteral(CORVANE_SOURCE_ROOT);
 
     QPointer<AppWindow> window =
-        QCoro::waitFor(runSimulation(QStringLiteral("garage"), QStringLiteral("en"), environment));
+        testing::runTask(runSimulation(QStringLiteral("garage"), QStringLiteral("en"), environment));
     ASSERT_NE(window, nullptr);
     auto* shell = window->findChild<SimShell*>();
     ASSERT_NE(shell, nullptr) << "the window shows a message instead of the simulation";
