@@ -13,9 +13,9 @@
 
 #include "app/simulation_app.h"
 #include "core/platform/single_instance.h"
-#include "support/memory_settings_store.h"
 #include "simulations/kit/inspector/slot_inspector.h"
 #include "simulations/kit/shell/sim_shell.h"
+#include "support/memory_settings_store.h"
 #include "support/run_task.h"
 
 namespace corvane {

@@ -48,8 +48,10 @@ void ScanView::paintEvent(QPaintEvent*) {
         const double angle = ray * step;
         const QPointF point = centre + QPointF(std::cos(angle), -std::sin(angle)) * (distance * scale);
         hits.push_back(point);
-        if (joined) outline.lineTo(point);
-        else outline.moveTo(point);
+        if (joined)
+            outline.lineTo(point);
+        else
+            outline.moveTo(point);
         joined = true;
     }
     const QColor accent = Theme::primary();

@@ -126,8 +126,10 @@ SlotInspector::SlotInspector(const slots::Description* description, TimeSource s
     const auto sensor = std::find_if(m_rows.begin(), m_rows.end(), [](const SlotRow* row) {
         return row->slot().writer == slots::Writer::simulation;
     });
-    if (sensor != m_rows.end()) choose((*sensor)->slot().number);
-    else showChosen();
+    if (sensor != m_rows.end())
+        choose((*sensor)->slot().number);
+    else
+        showChosen();
     hide();
 }
 
@@ -168,8 +170,8 @@ QWidget* SlotInspector::buildColumnTitles() {
     auto* titles = new QWidget(this);
     auto* row = new QHBoxLayout(titles);
     row->setContentsMargins(margin, 2, margin + 4, 4);
-    for (const auto& [text, stretch] : {std::pair{texts.slotColumn, 0}, std::pair{texts.slotWriterColumn, 1},
-                                        std::pair{texts.slotValueColumn, 0}}) {
+    for (const auto& [text, stretch] :
+         {std::pair{texts.slotColumn, 0}, std::pair{texts.slotWriterColumn, 1}, std::pair{texts.slotValueColumn, 0}}) {
         auto* label = new QLabel(text, titles);
         QFont small = label->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);

@@ -58,9 +58,8 @@ void SlotPlot::paintEvent(QPaintEvent*) {
     auto first = std::upper_bound(samples->begin(), samples->end(), start,
                                   [](Micros at, const SlotHistory::Sample& s) { return at < s.at; });
     if (first != samples->begin()) --first;
-    const auto [lowest, highest] = std::minmax_element(first, samples->end(), [](const auto& a, const auto& b) {
-        return a.value < b.value;
-    });
+    const auto [lowest, highest] =
+        std::minmax_element(first, samples->end(), [](const auto& a, const auto& b) { return a.value < b.value; });
     const double low = lowest->value;
     const double high = highest->value;
     // A constant value sits in the middle; otherwise a tenth of the span is left above and below,
@@ -73,9 +72,7 @@ void SlotPlot::paintEvent(QPaintEvent*) {
         const double fraction = seconds(std::max(at, start) - start) / seconds(SlotHistory::span);
         return area.left() + fraction * area.width();
     };
-    const auto yOf = [&](double value) {
-        return area.bottom() - (value - m_low) / (m_high - m_low) * area.height();
-    };
+    const auto yOf = [&](double value) { return area.bottom() - (value - m_low) / (m_high - m_low) * area.height(); };
 
     // The frame, a line at every ten seconds, and the lowest and highest value held.
     painter.setPen(QPen(faint, 1));

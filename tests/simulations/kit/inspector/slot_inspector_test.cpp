@@ -18,7 +18,6 @@
 #include "app/simulation_app.h"
 #include "core/l10n/app_localizations.h"
 #include "core/platform/single_instance.h"
-#include "support/memory_settings_store.h"
 #include "simulations/garage/garage_model.h"
 #include "simulations/kit/inspector/scan_view.h"
 #include "simulations/kit/inspector/slot_inspector.h"
@@ -27,6 +26,7 @@
 #include "simulations/kit/scene/scene_view.h"
 #include "simulations/kit/shell/sim_shell.h"
 #include "simulations/slot_descriptions.h"
+#include "support/memory_settings_store.h"
 #include "support/run_task.h"
 
 namespace corvane {
@@ -254,8 +254,8 @@ TEST_F(SlotInspectorTest, ThePlotShowsTheRoomsTemperatureFallingOnceTheAirCondit
     ASSERT_LT(cooled, warm);
 
     const std::deque<SlotHistory::Sample>& samples = inspector().history().samples(roomTemperature);
-    const auto firstCooler = std::find_if(samples.begin(), samples.end(),
-                                          [&](const SlotHistory::Sample& s) { return s.at > switchedOn; });
+    const auto firstCooler =
+        std::find_if(samples.begin(), samples.end(), [&](const SlotHistory::Sample& s) { return s.at > switchedOn; });
     ASSERT_NE(firstCooler, samples.begin());
     EXPECT_EQ(std::prev(firstCooler)->value, warm);
     EXPECT_GE(samples.end() - firstCooler, warm - cooled) << "one sample per degree";
