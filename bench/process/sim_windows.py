@@ -9,7 +9,10 @@ outside like a learner's program (the block is /dev/shm/<name>), and reports for
   moving_cpu  the same with the device moving (door, cabin, curtain, car), driven from here
   peak_mib    the process's peak resident memory (VmHWM) at the end
 
-Usage: sim_windows.py <corvane executable> [--seconds 5] [--only garage,room]
+With --inspector the slot inspector is opened in every window with F2 (sent with xdotool)
+before the samples are taken; the window grows by the panel's width as it does for a user.
+
+Usage: sim_windows.py <corvane executable> [--seconds 5] [--only garage,room] [--inspector]
 """
 
 import argparse
@@ -108,7 +111,23 @@ def wait_for_clock(block, sensor, started, limit=20.0):
     return (time.monotonic() - started) * 1000.0
 
 
-def measure(executable, name, spec, seconds, env):
+def open_inspector(pid, env, name):
+    """F2 in the window, as the user presses it: the window grows by the panel, and the
+    choice lands in the settings file, which tells that the key reached the window."""
+    found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(pid)], capture_output=True, text=True,
+                           env=env, timeout=20)
+    window = found.stdout.split()[-1]
+    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "F2"], env=env, check=True, timeout=20)
+    settings = os.path.join(env["XDG_CONFIG_HOME"], "Corvane", "Corvane.conf")
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        if os.path.exists(settings) and f"inspector.{name}=true" in open(settings).read():
+            return
+        time.sleep(0.05)
+    raise RuntimeError("the inspector did not open")
+
+
+def measure(executable, name, spec, seconds, env, inspector=False):
     block = Block(spec["block"])
     mark_stale_block(block)
     started = time.monotonic()
@@ -116,6 +135,8 @@ def measure(executable, name, spec, seconds, env):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         start_ms = wait_for_clock(block, spec["sensor"], started)
+        if inspector:
+            open_inspector(process.pid, env, name)
         time.sleep(1.0)
         idle = cpu_share(process.pid, seconds)
         moves, state = spec["moves"], {"next": 0, "at": 0.0}
@@ -146,9 +167,12 @@ def main():
     parser.add_argument("executable")
     parser.add_argument("--seconds", type=float, default=5.0)
     parser.add_argument("--only", default=",".join(WINDOWS))
+    parser.add_argument("--inspector", action="store_true", help="open the slot inspector in each window (F2) before measuring")
     args = parser.parse_args()
     if not shutil.which("Xvfb"):
         sys.exit("needs Xvfb")
+    if args.inspector and not shutil.which("xdotool"):
+        sys.exit("--inspector needs xdotool")
 
     with tempfile.TemporaryDirectory() as home:
         runtime = os.path.join(home, "runtime")
@@ -161,7 +185,7 @@ def main():
         try:
             print(f"{'window':<14}{'start_ms':>10}{'idle_cpu_%':>12}{'moving_cpu_%':>14}{'peak_MiB':>10}")
             for name in args.only.split(","):
-                r = measure(os.path.abspath(args.executable), name, WINDOWS[name], args.seconds, env)
+                r = measure(os.path.abspath(args.executable), name, WINDOWS[name], args.seconds, env, args.inspector)
                 print(f"{name:<14}{r['start_ms']:>10.0f}{r['idle_cpu']:>12.1f}{r['moving_cpu']:>14.1f}"
                       f"{r['peak_mib']:>10.1f}", flush=True)
         finally:

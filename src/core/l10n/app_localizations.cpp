@@ -109,6 +109,21 @@ const AppLocalizations AppLocalizations::turkish{
     .checkForUpdates = QStringLiteral("Güncellemeleri denetle"),
     .programUpToDate = QStringLiteral("Program güncel."),
     .updateCheckFailed = QStringLiteral("Güncelleme kontrolü yapılamadı."),
+    .showSlots = QStringLiteral("Hücreleri Göster"),
+    .slotsHeading = QStringLiteral("Hücreler"),
+    .slotColumn = QStringLiteral("Hücre"),
+    .slotWriterColumn = QStringLiteral("Yazan"),
+    .slotValueColumn = QStringLiteral("Değer"),
+    .slotWriterProgram = QStringLiteral("program"),
+    .slotWriterProgramAndPanel = QStringLiteral("program, panel"),
+    .slotWriterScreenButton = QStringLiteral("simülasyon (düğme)"),
+    .slotWriterSimulation = QStringLiteral("simülasyon"),
+    .slotWriteHint = QStringLiteral("Bir sayı yazıp Enter'a basın: değer hücreye yazılır, programınız yazmış gibi. Esc vazgeçer."),
+    .slotSensorRefused = QStringLiteral("Bu hücreyi simülasyon yazar: bir algılayıcıdır ve buraya yazılan her değerin üzerine kendi değerini yazar. Programınız onu yalnızca okur."),
+    .slotScreenButtonRefused = QStringLiteral("Bu hücreyi ekrandaki düğme yazar: basılıyken 1, bırakılınca 0. Denemek için sahnedeki düğmeye basın."),
+    .slotPlotCaption = QStringLiteral("Son 30 saniye, simülasyon zamanı"),
+    .slotPlotHint = QStringLiteral("Değerini zaman içinde görmek için bir satır seçin."),
+    .secondsUnit = QStringLiteral(" sn"),
 };
 
 const AppLocalizations AppLocalizations::english{
@@ -218,6 +233,21 @@ const AppLocalizations AppLocalizations::english{
     .checkForUpdates = QStringLiteral("Check for updates"),
     .programUpToDate = QStringLiteral("The program is up to date."),
     .updateCheckFailed = QStringLiteral("Could not check for updates."),
+    .showSlots = QStringLiteral("Show Slots"),
+    .slotsHeading = QStringLiteral("Slots"),
+    .slotColumn = QStringLiteral("Slot"),
+    .slotWriterColumn = QStringLiteral("Written by"),
+    .slotValueColumn = QStringLiteral("Value"),
+    .slotWriterProgram = QStringLiteral("program"),
+    .slotWriterProgramAndPanel = QStringLiteral("program, panel"),
+    .slotWriterScreenButton = QStringLiteral("simulation (button)"),
+    .slotWriterSimulation = QStringLiteral("simulation"),
+    .slotWriteHint = QStringLiteral("Type a number and press Enter: it goes into the slot as if your program wrote it. Esc cancels."),
+    .slotSensorRefused = QStringLiteral("The simulation writes this slot: it is a sensor, and it writes over any value typed here. Your program only reads it."),
+    .slotScreenButtonRefused = QStringLiteral("The button on screen writes this slot: 1 while it is held, 0 once released. Press the button in the scene to try it."),
+    .slotPlotCaption = QStringLiteral("Last 30 seconds, simulated time"),
+    .slotPlotHint = QStringLiteral("Choose a row to see its value over time."),
+    .secondsUnit = QStringLiteral(" s"),
 };
 
 namespace {

@@ -144,6 +144,25 @@ struct AppLocalizations {
     QString checkForUpdates;
     QString programUpToDate;
     QString updateCheckFailed;
+    // The simulation window's slot inspector: its File menu item, heading and column titles.
+    QString showSlots;
+    QString slotsHeading;
+    QString slotColumn;
+    QString slotWriterColumn;
+    QString slotValueColumn;
+    // Who writes a slot, in one or two words.
+    QString slotWriterProgram;
+    QString slotWriterProgramAndPanel;
+    QString slotWriterScreenButton;
+    QString slotWriterSimulation;
+    // Tooltips of the value boxes: how to write one, and why a box takes no typing.
+    QString slotWriteHint;
+    QString slotSensorRefused;
+    QString slotScreenButtonRefused;
+    // The plot: what it shows, a hint while no row is chosen, the seconds' unit after a number.
+    QString slotPlotCaption;
+    QString slotPlotHint;
+    QString secondsUnit;
 
     bool isEnglish() const { return localeName == QLatin1String("en"); }
 

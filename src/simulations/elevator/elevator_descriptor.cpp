@@ -1,6 +1,7 @@
 #include "simulations/elevator/elevator_descriptor.h"
 
 #include "simulations/elevator/elevator_assets.h"
+#include "simulations/elevator/elevator_description.h"
 #include "simulations/elevator/elevator_model.h"
 
 namespace corvane {
@@ -21,6 +22,8 @@ ModuleDescriptor elevatorDescriptor() {
     descriptor.createModel = [](SharedMemory& memory, const ModelInputs&) -> std::unique_ptr<SimulationModel> {
         return std::make_unique<ElevatorModel>(memory);
     };
+    // The slot inspector shows the block from the same table the documents use.
+    descriptor.slotDescription = &elevator::description::table;
     return descriptor;
 }
 

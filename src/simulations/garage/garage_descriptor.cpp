@@ -1,6 +1,7 @@
 #include "simulations/garage/garage_descriptor.h"
 
 #include "simulations/garage/garage_assets.h"
+#include "simulations/garage/garage_description.h"
 #include "simulations/garage/garage_model.h"
 
 namespace corvane {
@@ -21,6 +22,8 @@ ModuleDescriptor garageDescriptor() {
     descriptor.createModel = [](SharedMemory& memory, const ModelInputs&) -> std::unique_ptr<SimulationModel> {
         return std::make_unique<GarageModel>(memory);
     };
+    // The slot inspector shows the block from the same table the documents use.
+    descriptor.slotDescription = &garage::description::table;
     return descriptor;
 }
 

@@ -10,6 +10,7 @@
 #include "core/shared_memory/shared_memory.h"
 #include "simulations/kit/image_mask.h"
 #include "simulations/kit/simulation_model.h"
+#include "simulations/kit/slot_description.h"
 
 namespace corvane {
 
@@ -48,6 +49,8 @@ struct ModuleDescriptor {
     // The asset the model's mask is decoded from, at the logical size; only the car has one.
     std::optional<std::string> maskAsset;
     std::function<std::unique_ptr<SimulationModel>(SharedMemory&, const ModelInputs&)> createModel;
+    // What each slot of the block means, for the slot inspector; null when nothing says.
+    const slots::Description* slotDescription = nullptr;
 
     const std::string& name(std::string_view language) const {
         return language == "en" ? nameEn : nameTr;

@@ -1,6 +1,7 @@
 #include "simulations/room/room_descriptor.h"
 
 #include "simulations/room/room_assets.h"
+#include "simulations/room/room_description.h"
 #include "simulations/room/room_model.h"
 
 namespace corvane {
@@ -21,6 +22,8 @@ ModuleDescriptor roomDescriptor() {
     descriptor.createModel = [](SharedMemory& memory, const ModelInputs&) -> std::unique_ptr<SimulationModel> {
         return std::make_unique<RoomModel>(memory);
     };
+    // The slot inspector shows the block from the same table the documents use.
+    descriptor.slotDescription = &room::description::table;
     return descriptor;
 }
 

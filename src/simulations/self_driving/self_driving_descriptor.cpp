@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "simulations/self_driving/self_driving_assets.h"
+#include "simulations/self_driving/self_driving_description.h"
 #include "simulations/self_driving/self_driving_model.h"
 
 namespace corvane {
@@ -27,6 +28,8 @@ ModuleDescriptor selfDrivingDescriptor() {
             throw std::invalid_argument("the self-driving model needs its track mask");
         return std::make_unique<SelfDrivingModel>(memory, *inputs.trackMask);
     };
+    // The slot inspector shows the block from the same table the documents use.
+    descriptor.slotDescription = &self_driving::description::table;
     return descriptor;
 }
 

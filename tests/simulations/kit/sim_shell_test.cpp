@@ -360,11 +360,13 @@ TEST_F(SimShellTest, ExitFromTheFileMenuClosesLikeTheCloseButton) {
     auto* menu = find<QMenu>("sim-file-menu");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(find<MenuButton>("sim-menu-file")->label(), QStringLiteral("File"));
-    ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Exit"));
+    // Exit is the menu's last item (the slot inspector's switch comes before it).
+    ASSERT_FALSE(menu->actions().isEmpty());
+    QAction* exit = menu->actions().last();
+    EXPECT_EQ(exit->text(), QStringLiteral("Exit"));
     menu->ensurePolished();
-    EXPECT_EQ(menu->actionGeometry(menu->actions().first()).height(), 48);
-    menu->actions().first()->trigger();
+    EXPECT_EQ(menu->actionGeometry(exit).height(), 48);
+    exit->trigger();
     for (int i = 0; i < 100 && window; ++i) QTest::qWait(5);
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(hooksRun, 1);

@@ -102,6 +102,20 @@ QWidget* SimMenuBar::buildButtons() {
     m_fileMenu->setObjectName(QStringLiteral("sim-file-menu"));
     m_fileMenu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: 0 24px 0 16px; }")
                                   .arg(fileMenuItemHeight));
+    // The inspector's switch works from anywhere in the window, so its key lives on the bar,
+    // which is always shown, and not only in the menu.
+    m_inspectorAction = m_fileMenu->addAction(texts.showSlots);
+    m_inspectorAction->setObjectName(QStringLiteral("sim-menu-inspector"));
+    m_inspectorAction->setCheckable(true);
+    m_inspectorAction->setShortcut(QKeySequence(Qt::Key_F2));
+    m_inspectorAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_inspectorAction);
+    connect(m_inspectorAction, &QAction::triggered, this, [this] {
+        // The shell decides; the check mark follows what it reports back.
+        m_inspectorAction->setChecked(!m_inspectorAction->isChecked());
+        Q_EMIT inspectorToggled();
+    });
+    m_fileMenu->addSeparator();
     QAction* exitAction = m_fileMenu->addAction(texts.exit);
     exitAction->setObjectName(QStringLiteral("sim-menu-exit"));
     connect(exitAction, &QAction::triggered, this, &SimMenuBar::exitRequested);
@@ -225,6 +239,8 @@ void SimMenuBar::setAlwaysOnTop(bool on) { m_onTopButton->setHighlighted(on); }
 void SimMenuBar::setSpeedIndex(int index) { m_speedSlider->setValue(index); }
 
 void SimMenuBar::setErrorActive(bool active) { m_errorIndicator->setVisible(active); }
+
+void SimMenuBar::setInspectorShown(bool shown) { m_inspectorAction->setChecked(shown); }
 
 void SimMenuBar::setCompact(bool compact) {
     m_compact = compact;

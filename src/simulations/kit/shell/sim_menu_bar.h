@@ -13,8 +13,8 @@ namespace corvane {
 
 class MenuButton;
 
-// The simulation window's top bar: the file menu with Exit, the four mode buttons, the
-// speed slider with its label, and the error indicator. It shows what the shell tells it and
+// The simulation window's top bar: the file menu (the slot inspector's switch, F2, and Exit),
+// the four mode buttons, the speed slider with its label, and the error indicator. It shows what the shell tells it and
 // reports the user's choices as signals; the shell owns the state.
 class SimMenuBar : public QWidget {
     Q_OBJECT
@@ -30,11 +30,13 @@ public:
     void setAlwaysOnTop(bool on);
     void setSpeedIndex(int index);
     void setErrorActive(bool active);
+    void setInspectorShown(bool shown);
 
     bool isCompact() const { return m_compact; }
 
 Q_SIGNALS:
     void exitRequested();
+    void inspectorToggled();
     void manualControlsToggled();
     void restartRequested();
     void runningToggled();
@@ -57,6 +59,7 @@ private:
     QScrollArea* m_buttonArea = nullptr;
     MenuButton* m_fileButton = nullptr;
     QMenu* m_fileMenu = nullptr;
+    QAction* m_inspectorAction = nullptr;
     MenuButton* m_manualButton = nullptr;
     MenuButton* m_restartButton = nullptr;
     MenuButton* m_runButton = nullptr;

@@ -5,9 +5,12 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/frame/app_window.h"
 #include "app/frame/theme.h"
+#include "core/storage/settings_keys.h"
+#include "simulations/kit/inspector/slot_inspector.h"
 #include "simulations/kit/scene/scene_view.h"
 #include "simulations/kit/shell/control_panel.h"
 #include "simulations/kit/shell/sim_menu_bar.h"
@@ -60,16 +63,18 @@ SimShell::SimShell(const SimulationModule& module, std::shared_ptr<SharedMemory>
         if (fixed->objectName().isEmpty()) fixed->setObjectName(QStringLiteral("sim-panel"));
         m_panel->addItem(fixed);
     }
-    if (right) {
-        auto* content = new QHBoxLayout;
-        content->setSpacing(0);
-        content->addWidget(m_sceneView, 1);
-        content->addWidget(m_panel);
-        layout->addLayout(content, 1);
-    } else {
-        layout->addWidget(m_sceneView, 1);
-        layout->addWidget(m_panel);
-    }
+    // Scene and panel side by side or one above the other; the inspector, once built, goes
+    // to the right of both, so opening it moves nothing of theirs.
+    m_belowBar = new QHBoxLayout;
+    m_belowBar->setContentsMargins(0, 0, 0, 0);
+    m_belowBar->setSpacing(0);
+    auto* content = new QBoxLayout(right ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    content->addWidget(m_sceneView, 1);
+    content->addWidget(m_panel);
+    m_belowBar->addLayout(content, 1);
+    layout->addLayout(m_belowBar, 1);
 
     connect(m_menuBar, &SimMenuBar::exitRequested, this, &SimShell::exit);
     connect(m_menuBar, &SimMenuBar::manualControlsToggled, this, &SimShell::toggleManualControls);
@@ -77,15 +82,18 @@ SimShell::SimShell(const SimulationModule& module, std::shared_ptr<SharedMemory>
     connect(m_menuBar, &SimMenuBar::runningToggled, this, &SimShell::toggleRunning);
     connect(m_menuBar, &SimMenuBar::alwaysOnTopToggled, this, &SimShell::toggleOnTop);
     connect(m_menuBar, &SimMenuBar::speedIndexChanged, this, &SimShell::setSpeed);
+    connect(m_menuBar, &SimMenuBar::inspectorToggled, this, &SimShell::toggleInspector);
     m_menuBar->setManualControlsShown(m_manualShown);
     m_menuBar->setRunning(m_running);
 
     m_listener = m_model->addListener([this] { showModelState(); });
     showModelState();
 
+    m_now = now;
     m_ticker = new FrameTicker(this, std::move(now));
     connect(m_ticker, &FrameTicker::frame, this, &SimShell::onFrame);
     m_ticker->start();
+    restoreInspector();
 }
 
 SimShell::~SimShell() {
@@ -110,6 +118,7 @@ void SimShell::onFrame(Micros sinceStart) {
     m_lastElapsed = sinceStart;
     const Micros handed = timeForThisFrame();
     m_owed -= handed;
+    m_simulated += Micros(std::llround(static_cast<double>(handed.count()) * clock().speed()));
     if (clock().advance(handed) > 0) m_model->notifyListeners();
 }
 
@@ -184,5 +193,43 @@ void SimShell::exit() {
 }
 
 void SimShell::showModelState() { m_menuBar->setErrorActive(m_module.errorActive(*m_model)); }
+
+// The inspector comes back as the user left it in this simulation's last window.
+void SimShell::restoreInspector() {
+    if (!m_window) return;
+    QPointer<SimShell> self(this);
+    const QString key = SettingsKeys::slotInspector(QString::fromStdString(m_module.descriptor().id));
+    QCoro::connect(m_window->settings().getBool(key), this, [self](std::optional<bool> open) {
+        if (!self || self->m_inspectorSwitched || !open.value_or(false)) return;
+        self->setInspectorShown(true);
+    });
+}
+
+void SimShell::toggleInspector() {
+    m_inspectorSwitched = true;
+    const bool show = !m_inspectorShown;
+    // The window grows by the panel's width and shrinks back, so the scene keeps its size; a
+    // maximized or full-screen window has no width to give and the scene makes room instead.
+    if (m_window && !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const int change = show ? SlotInspector::panelWidth : -SlotInspector::panelWidth;
+        m_window->resize(m_window->width() + change, m_window->height());
+    }
+    setInspectorShown(show);
+    if (m_window)
+        m_window->settings().setBool(SettingsKeys::slotInspector(QString::fromStdString(m_module.descriptor().id)),
+                                     show);
+}
+
+void SimShell::setInspectorShown(bool shown) {
+    m_inspectorShown = shown;
+    if (shown && !m_inspector) {
+        m_inspector = new SlotInspector(m_module.descriptor().slotDescription, [this] { return m_simulated; },
+                                        m_now, this);
+        connect(m_inspector, &SlotInspector::closeRequested, this, &SimShell::toggleInspector);
+        m_belowBar->addWidget(m_inspector);
+    }
+    if (m_inspector) m_inspector->setOpen(shown);
+    m_menuBar->setInspectorShown(shown);
+}
 
 }  // namespace corvane

@@ -10,6 +10,8 @@
 #include "simulations/kit/sim_clock.h"
 #include "simulations/kit/simulation_model.h"
 
+class QHBoxLayout;
+
 namespace corvane {
 
 class AppWindow;
@@ -19,10 +21,12 @@ class SceneView;
 class SimMenuBar;
 class SimScope;
 class SimulationModule;
+class SlotInspector;
 
 // The whole content of a running simulation window: the menu bar, the scene and the control
-// panel. It owns the frame callback that feeds the model's clock, and the user's choices
-// from the menu bar: run or pause, restart, speed, always on top, manual controls, exit.
+// panel, and on the right, while the user wants it, the slot inspector. It owns the frame
+// callback that feeds the model's clock, and the user's choices from the menu bar: run or
+// pause, restart, speed, always on top, manual controls, the inspector (F2), exit.
 class SimShell : public QWidget {
     Q_OBJECT
 
@@ -44,6 +48,15 @@ public:
     bool manualControlsShown() const { return m_manualShown; }
     bool isAlwaysOnTop() const { return m_alwaysOnTop; }
     int speedIndex() const { return m_speedIndex; }
+    bool isInspectorShown() const { return m_inspectorShown; }
+    // Null until the inspector is first opened: a window that never shows it never builds it.
+    SlotInspector* inspector() const { return m_inspector; }
+    // The simulated time since the window opened: the frames' time times the speed of each.
+    Micros simulatedTime() const { return m_simulated; }
+
+    // Opens or closes the inspector as the File menu's item and F2 do, remembering the choice
+    // for this simulation.
+    void toggleInspector();
 
 private:
     void onFrame(Micros sinceStart);
@@ -55,6 +68,8 @@ private:
     void toggleManualControls();
     void exit();
     void showModelState();
+    void restoreInspector();
+    void setInspectorShown(bool shown);
 
     const SimulationModule& m_module;
     // Declared before the model: members go in reverse order, so the model never outlives
@@ -72,14 +87,24 @@ private:
     SceneView* m_sceneView = nullptr;
     ControlPanel* m_panel = nullptr;
     QWidget* m_manualControls = nullptr;
+    // The row below the divider: the scene and panel, then the inspector when built.
+    QHBoxLayout* m_belowBar = nullptr;
+    SlotInspector* m_inspector = nullptr;
+    // Kept for the inspector's highlights, so tests move both clocks together.
+    FrameTicker::TimeSource m_now;
 
     Micros m_lastElapsed{0};
     // Time since earlier frames not yet handed to the clock (see timeForThisFrame).
     Micros m_owed{0};
+    Micros m_simulated{0};
     bool m_running = true;
     bool m_manualShown = true;
     bool m_alwaysOnTop = false;
     int m_speedIndex;
+    bool m_inspectorShown = false;
+    // Set once the user switched the inspector, so a late answer of the settings store does
+    // not undo their choice.
+    bool m_inspectorSwitched = false;
 };
 
 }  // namespace corvane
