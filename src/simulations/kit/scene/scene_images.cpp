@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QFuture>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 #include <optional>
@@ -31,6 +32,20 @@ CroppedAsset decodeAtWidth(const QString& file, int width) {
     return {ScenePicture::cropped(decoded.image), std::nullopt};
 }
 
+// Decoding one picture holds it whole at the file's resolution and again at the decode width
+// (36 MiB for one of the elevator's), far more than the picture kept once cropped: a second
+// decode beside it set the window's peak memory (elevator 102 MiB instead of 78) for a start-up
+// only about a sixth shorter. One worker, off the user-interface thread.
+class DecodeThread final : public QThreadPool {
+public:
+    DecodeThread() { setMaxThreadCount(1); }
+};
+
+QThreadPool& decodeThreads() {
+    static DecodeThread pool;
+    return pool;
+}
+
 }  // namespace
 
 SceneImages::SceneImages(QSize imageSize, QHash<QString, ScenePicture> pictures)
@@ -47,11 +62,11 @@ int SceneImages::decodeWidth(QSize imageSize, QSize logicalSize) {
 QCoro::Task<std::shared_ptr<const SceneImages>> SceneImages::load(QStringList assetPaths, QSize imageSize,
                                                                   QSize logicalSize, QString root) {
     const int width = decodeWidth(imageSize, logicalSize);
-    // Start every decode before waiting for any, so they all run side by side.
+    // Queue every decode before waiting for any.
     std::vector<QFuture<CroppedAsset>> decodes;
     decodes.reserve(static_cast<std::size_t>(assetPaths.size()));
     for (const QString& path : assetPaths)
-        decodes.push_back(QtConcurrent::run(decodeAtWidth, assetFilePath(path, root), width));
+        decodes.push_back(QtConcurrent::run(&decodeThreads(), decodeAtWidth, assetFilePath(path, root), width));
 
     // Wait for all of them, so no decode outlives a failed load, then report the first
     // failure in list order.

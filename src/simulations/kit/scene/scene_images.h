@@ -22,7 +22,7 @@ public:
     // The same from whole decoded pictures, cropped here.
     SceneImages(QSize imageSize, const QHash<QString, QImage>& images);
 
-    // Decodes every path at once on worker threads. Any missing or undecodable file fails
+    // Decodes every path off the user-interface thread. Any missing or undecodable file fails
     // the whole load with an AssetException naming it (the first in list order).
     static QCoro::Task<std::shared_ptr<const SceneImages>> load(QStringList assetPaths, QSize imageSize,
                                                                 QSize logicalSize,
