@@ -150,8 +150,33 @@ def steps_stopped(block, sensor):
     return block.read(sensor) == MARKER
 
 
+def other_users(path):
+    """Processes that have the block mapped: another window (a test, another checkout's
+    benchmark) would step the same slots and spoil every figure."""
+    users = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        if int(pid) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{pid}/maps") as f:
+                if path in f.read():
+                    users.append(int(pid))
+        except OSError:
+            pass
+    return users
+
+
+def wait_until_unused(block, limit=120.0):
+    started = time.monotonic()
+    while other_users(block.path):
+        if time.monotonic() - started > limit:
+            raise RuntimeError(f"{block.path} stays in use by {other_users(block.path)}")
+        time.sleep(1.0)
+
+
 def measure(executable, name, spec, seconds, env):
     block = Block(spec["block"])
+    wait_until_unused(block)
     mark_stale_block(block)
     started = time.monotonic()
     process = subprocess.Popen([executable, f"--sim={name}", "--lang=tr"], env=env,
@@ -176,9 +201,14 @@ def measure(executable, name, spec, seconds, env):
             clicks = WindowClicks(process.pid, env)
             clicks.fastest_speed(BARS[name])
             fast = cpu_share(process.pid, seconds, drive)
-            clicks.click(*BARS[name]["run"])
-            time.sleep(0.5)
-            if not steps_stopped(block, spec["sensor"]):
+            # A click that lands while the window is still busy with the speed change can be
+            # lost; only a pause that shows in the block counts.
+            for _ in range(3):
+                clicks.click(*BARS[name]["run"])
+                time.sleep(1.0)
+                if steps_stopped(block, spec["sensor"]):
+                    break
+            else:
                 raise RuntimeError("the run button did not pause the simulation")
             paused = cpu_share(process.pid, seconds)
         peak = peak_mib(process.pid)

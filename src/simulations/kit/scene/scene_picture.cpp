@@ -52,7 +52,10 @@ ScenePicture ScenePicture::cropped(const QImage& decoded) {
     const QRect visible = visibleBox(argb);
     if (visible.isEmpty()) return {QImage(), QPoint(0, 0), decoded.size()};
     const QRect kept = visible.adjusted(-rim, -rim, rim, rim) & decoded.rect();
-    if (kept == decoded.rect()) return {decoded, QPoint(0, 0), decoded.size()};
+    // Scaling a cropped picture for the view first puts it back on a whole transparent canvas
+    // for a moment; for a picture mostly visible anyway that costs more than cropping saves.
+    const qint64 keptArea = qint64(kept.width()) * kept.height();
+    if (keptArea * 2 > qint64(decoded.width()) * decoded.height()) return {decoded, QPoint(0, 0), decoded.size()};
     return {decoded.copy(kept), kept.topLeft(), decoded.size()};
 }
 

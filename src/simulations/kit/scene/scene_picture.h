@@ -20,7 +20,8 @@ struct ScenePicture {
     // The whole decoded picture's size.
     QSize decodedSize;
 
-    // Crops a decoded picture to its visible box plus the rim.
+    // Crops a decoded picture to its visible box plus the rim; keeps it whole when more than
+    // half of it is visible.
     static ScenePicture cropped(const QImage& decoded);
 
     // The kept pixels' rectangle in the whole decoded picture.
