@@ -5,14 +5,18 @@ Starts the real `corvane --sim=<id>` under a real X server (Xvfb), drives its bl
 outside like a learner's program (the block is /dev/shm/<name>), and reports for each window:
   start_ms    exec until the clock runs: a value written into a sensor slot after the model's
               reset is rewritten by a step (the first frame is painted before the clock starts)
+              (the window shows its first frame in the same turn of the event loop)
   idle_cpu    share of one core over the sample, nothing moving (speed 1x)
   moving_cpu  the same with the device moving (door, cabin, curtain, car), driven from here
+  fast_cpu    the same at speed 10x, set by clicking the menu bar's speed slider (xdotool)
+  paused_cpu  share of one core after clicking the menu bar's run button; checked to have
+              stopped the steps
   peak_mib    the process's peak resident memory (VmHWM) at the end
 
 With --inspector the slot inspector is opened in every window with F2 (sent with xdotool)
 before the samples are taken; the window grows by the panel's width as it does for a user.
-
-Usage: sim_windows.py <corvane executable> [--seconds 5] [--only garage,room] [--inspector]
+Without xdotool the 10x and paused columns are left out. Usage:
+  sim_windows.py <corvane executable> [--seconds 5] [--only garage,room] [--inspector]
 """
 
 import argparse
@@ -37,6 +41,13 @@ WINDOWS = {
     "self_driving": dict(block="torvelyol", sensor=0, moves=[(181, 1), (181, -1)], period=1.0),
 }
 MARKER = -123456789
+
+# Where the menu bar's run button and the right end of its speed slider's groove are, from the
+# window's top-left and top-right corners. Narrow windows (the elevator, the car) show the
+# menu bar's buttons as icons only.
+WIDE_BAR = dict(run=(300, 16), fastest_from_right=46)
+NARROW_BAR = dict(run=(160, 16), fastest_from_right=46)
+BARS = {"garage": WIDE_BAR, "room": WIDE_BAR, "elevator": NARROW_BAR, "self_driving": NARROW_BAR}
 
 
 class Block:
@@ -127,8 +138,63 @@ def open_inspector(pid, env, name):
     raise RuntimeError("the inspector did not open")
 
 
+class WindowClicks:
+    """Clicks into the process's window through the X server, as a user would."""
+
+    def __init__(self, pid, env):
+        self.env = env
+        self.window = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=env,
+                                     capture_output=True, text=True).stdout.split()[0]
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", self.window], env=env, capture_output=True,
+                                  text=True).stdout
+        self.width = int(geometry.split("Geometry:")[1].split("x")[0])
+
+    def click(self, x, y):
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"],
+                       env=self.env, check=True)
+
+    def fastest_speed(self, bar):
+        # Each click on the groove moves the slider one step towards it (10x is seven steps
+        # from 1x); apart enough not to count as double clicks.
+        for _ in range(10):
+            self.click(self.width - bar["fastest_from_right"], 16)
+            time.sleep(0.6)
+
+
+def steps_stopped(block, sensor):
+    """Whether no step rewrites the sensor for half a second."""
+    block.write(sensor, MARKER)
+    time.sleep(0.5)
+    return block.read(sensor) == MARKER
+
+
+def other_users(path):
+    """Processes that have the block mapped: another window (a test, another checkout's
+    benchmark) would step the same slots and spoil every figure."""
+    users = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        if int(pid) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{pid}/maps") as f:
+                if path in f.read():
+                    users.append(int(pid))
+        except OSError:
+            pass
+    return users
+
+
+def wait_until_unused(block, limit=120.0):
+    started = time.monotonic()
+    while other_users(block.path):
+        if time.monotonic() - started > limit:
+            raise RuntimeError(f"{block.path} stays in use by {other_users(block.path)}")
+        time.sleep(1.0)
+
+
 def measure(executable, name, spec, seconds, env, inspector=False):
     block = Block(spec["block"])
+    wait_until_unused(block)
     mark_stale_block(block)
     started = time.monotonic()
     process = subprocess.Popen([executable, f"--sim={name}", "--lang=tr"], env=env,
@@ -150,10 +216,26 @@ def measure(executable, name, spec, seconds, env, inspector=False):
                 state["at"] = now + spec["period"]
 
         moving = cpu_share(process.pid, seconds, drive)
+        fast = paused = float("nan")
+        if shutil.which("xdotool"):
+            clicks = WindowClicks(process.pid, env)
+            clicks.fastest_speed(BARS[name])
+            fast = cpu_share(process.pid, seconds, drive)
+            # A click that lands while the window is still busy with the speed change can be
+            # lost; only a pause that shows in the block counts.
+            for _ in range(3):
+                clicks.click(*BARS[name]["run"])
+                time.sleep(1.0)
+                if steps_stopped(block, spec["sensor"]):
+                    break
+            else:
+                raise RuntimeError("the run button did not pause the simulation")
+            paused = cpu_share(process.pid, seconds)
         peak = peak_mib(process.pid)
         for slot, _ in moves:
             block.write(slot, 0)
-        return dict(start_ms=start_ms, idle_cpu=idle, moving_cpu=moving, peak_mib=peak)
+        return dict(start_ms=start_ms, idle_cpu=idle, moving_cpu=moving, fast_cpu=fast, paused_cpu=paused,
+                    peak_mib=peak)
     finally:
         process.terminate()
         try:
@@ -183,11 +265,12 @@ def main():
         env = dict(os.environ, DISPLAY=":" + number, QT_QPA_PLATFORM="xcb", HOME=home, XDG_RUNTIME_DIR=runtime,
                    XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"))
         try:
-            print(f"{'window':<14}{'start_ms':>10}{'idle_cpu_%':>12}{'moving_cpu_%':>14}{'peak_MiB':>10}")
+            print(f"{'window':<14}{'start_ms':>10}{'idle_cpu_%':>12}{'moving_cpu_%':>14}{'10x_cpu_%':>11}"
+                  f"{'paused_cpu_%':>14}{'peak_MiB':>10}")
             for name in args.only.split(","):
                 r = measure(os.path.abspath(args.executable), name, WINDOWS[name], args.seconds, env, args.inspector)
                 print(f"{name:<14}{r['start_ms']:>10.0f}{r['idle_cpu']:>12.1f}{r['moving_cpu']:>14.1f}"
-                      f"{r['peak_mib']:>10.1f}", flush=True)
+                      f"{r['fast_cpu']:>11.1f}{r['paused_cpu']:>14.1f}{r['peak_mib']:>10.1f}", flush=True)
         finally:
             display.terminate()
             display.wait()

@@ -125,7 +125,7 @@ TEST_F(MomentaryButtonTest, OnlyALampSlotHoldingOneLightsThePanelLabel) {
     QTest::mouseRelease(button, Qt::LeftButton);
 }
 
-TEST_F(MomentaryButtonTest, ALitButtonRepaintsWhenTheModelNotifies) {
+TEST_F(MomentaryButtonTest, ALampButtonRepaintsOnlyWhenItsLampGoesOnOrOff) {
     MomentaryButton* button = addButton(MomentaryButtonStyle::panel, lampSlot);
     showHost();
     QCoreApplication::processEvents();
@@ -137,9 +137,18 @@ TEST_F(MomentaryButtonTest, ALitButtonRepaintsWhenTheModelNotifies) {
         }
     } counter;
     button->installEventFilter(&counter);
-    host.model->notifyListeners();
-    QCoreApplication::processEvents();
-    EXPECT_GE(counter.paints, 1);
+    const auto paintsAfterNotifying = [&] {
+        counter.paints = 0;
+        host.model->notifyListeners();
+        QCoreApplication::processEvents();
+        return counter.paints;
+    };
+    EXPECT_EQ(paintsAfterNotifying(), 0);
+    host.memory.write(lampSlot, 1);
+    EXPECT_GE(paintsAfterNotifying(), 1);
+    EXPECT_EQ(paintsAfterNotifying(), 0);
+    host.memory.write(lampSlot, 0);
+    EXPECT_GE(paintsAfterNotifying(), 1);
 }
 
 TEST_F(MomentaryButtonTest, ColoursFollowTheStyleAndThePress) {

@@ -110,6 +110,66 @@ TEST(LayeredPainter, RotatesAQuarterTurnClockwiseAboutTheDestinationCentre) {
     EXPECT_EQ(turned.pixel(58, 25), clear);
 }
 
+// A small object on a large transparent canvas is held as its visible box; painted, it must
+// give exactly the pixels of the whole picture, whether copied upright or turned and scaled.
+TEST(LayeredPainter, ACroppedPicturePaintsTheSamePixelsAsTheWholeOne) {
+    QImage canvas = solid(imageSize, clear);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(red));
+        painter.drawEllipse(QRectF(61.5, 23.25, 37, 29));
+        painter.fillRect(QRect(120, 70, 9, 11), QColor(blue));
+    }
+    const ScenePicture cropped = ScenePicture::cropped(canvas);
+    ASSERT_LT(cropped.pixels.width(), imageSize.width() / 2) << "the transparent margins were kept";
+    EXPECT_EQ(cropped.decodedSize, imageSize);
+    EXPECT_EQ(cropped.whole(), canvas);
+
+    const auto croppedImages = std::make_shared<const SceneImages>(imageSize, QHash<QString, ScenePicture>{{"a", cropped}});
+    const auto wholeImages = std::make_shared<const SceneImages>(
+        imageSize, QHash<QString, ScenePicture>{{"a", ScenePicture{canvas, QPoint(0, 0), imageSize}}});
+    // Upright layers are copied from pictures scaled once: the same pixels exactly. A turned one
+    // is filtered from a source rectangle that starts elsewhere, which may round a filter weight
+    // the other way: a few levels of 255 on the edge pixels of this hard-edged test picture (3 on
+    // the car of the shipped pictures), never a moved edge.
+    struct Case {
+        const char* name;
+        ImageLayer layer;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"whole", ImageLayer{"a", std::nullopt, {}}, 0},
+        {"cut and moved", ImageLayer{"a", QRectF(50, 10, 70, 60), QPointF(-7.3, 4.6)}, 0},
+        {"half transparent", ImageLayer{"a", std::nullopt, {}, 0.4}, 0},
+        {"turned", ImageLayer{"a", QRectF(55, 15, 80, 70), {}, 1.0, 33}, 10},
+    };
+    for (const QSize view : {QSize(100, 50), QSize(173, 87)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QImage fromCropped = render({c.layer}, croppedImages, view);
+            const QImage fromWhole = render({c.layer}, wholeImages, view);
+            int largest = 0;
+            for (int y = 0; y < view.height(); ++y)
+                for (int x = 0; x < view.width(); ++x) {
+                    const QRgb a = fromCropped.pixel(x, y);
+                    const QRgb b = fromWhole.pixel(x, y);
+                    for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b)})
+                        largest = std::max(largest, std::abs(d));
+                }
+            EXPECT_LE(largest, c.tolerance) << "view " << view.width() << "×" << view.height();
+            EXPECT_NE(fromWhole, solid(view, clear)) << "nothing painted: the case shows nothing";
+        }
+    }
+
+    // Nothing visible: nothing kept, nothing painted.
+    const ScenePicture empty = ScenePicture::cropped(solid(imageSize, clear));
+    EXPECT_TRUE(empty.pixels.isNull());
+    const auto emptyImages = std::make_shared<const SceneImages>(imageSize, QHash<QString, ScenePicture>{{"a", empty}});
+    EXPECT_EQ(render({ImageLayer{"a", std::nullopt, {}}}, emptyImages, QSize(100, 50)), solid(QSize(100, 50), clear));
+}
+
 TEST(LayeredPainter, DrawsImagesWithTheLayerOpacity) {
     const QImage view = render({ImageLayer{"a", std::nullopt, {}, 0.5}}, imagesOf({{"a", solid(imageSize, red)}}),
                                QSize(100, 50));

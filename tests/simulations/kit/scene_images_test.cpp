@@ -64,10 +64,10 @@ TEST(SceneImages, LoadsEveryPathAtTheDecodeWidthKeepingTheAspectRatio) {
                                                          QSize(2709, 1684), QSize(1019, 633), folder.root()));
     ASSERT_TRUE(images);
     EXPECT_EQ(images->imageSize(), QSize(2709, 1684));
-    const QImage* door = images->find("assets/images/t/door.png");
+    const ScenePicture* door = images->find("assets/images/t/door.png");
     ASSERT_NE(door, nullptr);
-    EXPECT_EQ(door->size(), QSize(2548, 1580));  // 168 × 2548 ÷ 271 = 1579.6
-    EXPECT_EQ(door->pixel(1000, 700), QColor(Qt::blue).rgba());
+    EXPECT_EQ(door->decodedSize, QSize(2548, 1580));  // 168 × 2548 ÷ 271 = 1579.6
+    EXPECT_EQ(door->pixels.pixel(1000, 700), QColor(Qt::blue).rgba());
     EXPECT_DOUBLE_EQ(images->decodedScale(*door), 2548.0 / 2709.0);
     EXPECT_NE(images->find("assets/images/t/back.png"), nullptr);
     EXPECT_EQ(images->find("assets/images/t/other.png"), nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPaintEvent>
 #include <QTest>
 
 #include "support/sim_host.h"
@@ -13,6 +14,8 @@ namespace {
 using testing::SimHost;
 
 constexpr int keySlot = 3;
+// While it holds a value other than 0 the scene shows a small red frame.
+constexpr int frameSlot = 5;
 
 ModuleDescriptor boardDescriptor() {
     ModuleDescriptor d;
@@ -26,9 +29,11 @@ ModuleDescriptor boardDescriptor() {
 struct BoardModule final : SimulationModule {
     using SimulationModule::SimulationModule;
     mutable int builds = 0;
-    SceneLayers layers(const SimulationModel&) const override {
+    SceneLayers layers(const SimulationModel& model) const override {
         ++builds;
-        return {ImageLayer{"board", std::nullopt, {}}};
+        SceneLayers layers{ImageLayer{"board", std::nullopt, {}}};
+        if (model.memory().read(frameSlot) != 0) layers.push_back(RectLayer{QRectF(60, 30, 10, 5), QColor(Qt::red), 1, false});
+        return layers;
     }
     std::vector<SceneWidget> sceneControls() const override {
         return {{QRectF(10, 10, 20, 10), [](QWidget* parent) -> QWidget* {
@@ -110,12 +115,39 @@ TEST_F(SceneViewTest, SceneControlsIgnoreThePointerWhileNotInteractive) {
     EXPECT_EQ(host.memory.read(keySlot), 0);
 }
 
-TEST_F(SceneViewTest, RepaintsWhenTheModelNotifies) {
-    QCoreApplication::processEvents();
-    const int before = module.builds;
+TEST_F(SceneViewTest, RepaintsOnlyWhereTheLayersChanged) {
+    struct PaintRecorder : QObject {
+        std::vector<QRegion> regions;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(e)->region());
+            return false;
+        }
+    } paints;
+    view->setGeometry(0, 0, 400, 100);  // box (100,0)+(200×100): scale 2
+    QTest::qWait(50);
+    view->installEventFilter(&paints);
+
+    // Nothing changed: nothing is painted.
     host.model->notifyListeners();
-    QCoreApplication::processEvents();
-    EXPECT_GT(module.builds, before);
+    QTest::qWait(50);
+    EXPECT_TRUE(paints.regions.empty());
+
+    // The frame comes, then goes: each time only around it, logical (60,30)+(10×5), view (220,60)+(20×10).
+    const QRect frame(220, 60, 20, 10);
+    for (const int value : {1, 0}) {
+        SCOPED_TRACE(value);
+        paints.regions.clear();
+        host.memory.write(frameSlot, value);
+        host.model->notifyListeners();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.regions.empty(); }, 1000));
+        QTest::qWait(50);
+        QRegion painted;
+        for (const QRegion& region : paints.regions) painted += region;
+        EXPECT_TRUE((QRegion(frame) - painted).isEmpty()) << "the frame's pixels were not all repainted";
+        EXPECT_TRUE(frame.adjusted(-6, -6, 6, 6).contains(painted.boundingRect())) << "repainted far beyond the frame";
+    }
+    const QImage shot = view->grab().toImage();
+    EXPECT_EQ(shot.pixel(frame.topLeft() + QPoint(1, 1)), QColor(Qt::white).rgba());
 }
 
 }  // namespace

@@ -258,7 +258,8 @@ TEST_F(SelfDrivingPictureTest, TheCarTurnsOnScreenTheWayItsHeadingTurns) {
     // The car alone on the scene view's dark ground: nothing else yellow.
     const auto images = shippedImages();
     const QString car = QString::fromLatin1(SelfDrivingScene::car);
-    const auto carOnly = std::make_shared<const SceneImages>(imageSize, QHash<QString, QImage>{{car, *images->find(car)}});
+    const auto carOnly =
+        std::make_shared<const SceneImages>(imageSize, QHash<QString, ScenePicture>{{car, *images->find(car)}});
     struct Case {
         const char* name;
         int steering;

@@ -37,8 +37,10 @@ MomentaryButton::MomentaryButton(QString label, int slot, std::optional<int> lam
     // A device button, not a dialog control: clicking it must not pull keyboard focus away.
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(m_label);
-    // Only a lamp needs to follow the steps.
-    if (m_lampSlot) SimScope::followWhenShown(this, [this] { update(); });
+    // Only a lamp needs to follow the steps, and it repaints only when it goes on or off:
+    // the model notifies after every step, and a repaint of a button on the scene repaints
+    // the scene under it too.
+    if (m_lampSlot) SimScope::followWhenShown(this, [this] { followLamp(); });
 }
 
 QSize MomentaryButton::sizeHint() const {
@@ -49,6 +51,13 @@ bool MomentaryButton::isLit() const {
     if (!m_lampSlot) return false;
     const SimScope* scope = SimScope::find(this);
     return scope != nullptr && scope->model().memory().read(*m_lampSlot) == 1;
+}
+
+void MomentaryButton::followLamp() {
+    const bool lit = isLit();
+    if (lit == m_shownLit) return;
+    m_shownLit = lit;
+    update();
 }
 
 void MomentaryButton::press() {
@@ -111,7 +120,8 @@ void MomentaryButton::paintEvent(QPaintEvent*) {
     painter.translate((width() - m_size.width() * scale) / 2, (height() - m_size.height() * scale) / 2);
     painter.scale(scale, scale);
 
-    const Look look = lookOf(m_style, m_pressed, isLit());
+    m_shownLit = isLit();
+    const Look look = lookOf(m_style, m_pressed, m_shownLit);
     const QRectF box(QPointF(0, 0), m_size);
     if (look.border) {
         painter.setPen(QPen(*look.border, 1));

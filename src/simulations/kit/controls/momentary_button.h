@@ -38,6 +38,7 @@ protected:
 
 private:
     void press();
+    void followLamp();
 
     QString m_label;
     int m_slot;
@@ -46,6 +47,8 @@ private:
     double m_fontSize;
     MomentaryButtonStyle m_style;
     bool m_pressed = false;
+    // The lamp as the last paint showed it.
+    bool m_shownLit = false;
 };
 
 }  // namespace corvane

@@ -45,47 +45,73 @@ void LayeredPainter::paint(QPainter& painter, QSizeF viewSize, const SceneLayers
     painter.restore();
 }
 
-void LayeredPainter::paintImage(QPainter& painter, const ImageLayer& layer, const QTransform& view,
-                                QSizeF viewSize) const {
-    const QImage* image = m_images ? m_images->find(layer.asset) : nullptr;
-    if (image == nullptr) return;
-    if (blitImage(painter, layer, *image, view, viewSize)) return;
-
+QRectF LayeredPainter::destinationOf(const ImageLayer& layer) const {
     const QSizeF imageSize = m_images->imageSize();
     const QRectF source = layer.source.value_or(QRectF(QPointF(0, 0), imageSize));
     const double sx = m_logicalSize.width() / imageSize.width();
     const double sy = m_logicalSize.height() / imageSize.height();
-    const QRectF destination(source.left() * sx + layer.offset.x(), source.top() * sy + layer.offset.y(),
-                             source.width() * sx, source.height() * sy);
-    const QRectF decodedSource = scaledEdges(source, m_images->decodedScale(*image));
+    return QRectF(source.left() * sx + layer.offset.x(), source.top() * sy + layer.offset.y(), source.width() * sx,
+                  source.height() * sy);
+}
 
-    const bool rotated = layer.rotation != 0.0;
+void LayeredPainter::paintImage(QPainter& painter, const ImageLayer& layer, const QTransform& view,
+                                QSizeF viewSize) const {
+    const ScenePicture* picture = m_images ? m_images->find(layer.asset) : nullptr;
+    if (picture == nullptr || picture->pixels.isNull()) return;
+    if (blitImage(painter, layer, *picture, view, viewSize)) return;
+
+    const QRectF source = layer.source.value_or(QRectF(QPointF(0, 0), m_images->imageSize()));
+    const QRectF destination = destinationOf(layer);
+    const QRectF decodedSource = scaledEdges(source, m_images->decodedScale(*picture));
+    // Only the kept part of the source can show; it goes where it would have gone in the whole.
+    const QRectF kept = decodedSource & QRectF(picture->box());
+    if (kept.isEmpty()) return;
+    const double fx = destination.width() / decodedSource.width();
+    const double fy = destination.height() / decodedSource.height();
+    const QRectF target(destination.left() + (kept.left() - decodedSource.left()) * fx,
+                        destination.top() + (kept.top() - decodedSource.top()) * fy, kept.width() * fx,
+                        kept.height() * fy);
+
     painter.save();
-    if (rotated) {
+    if (layer.rotation != 0.0) {
         const QPointF centre = destination.center();
         painter.translate(centre);
         painter.rotate(layer.rotation);  // degrees; clockwise on screen as y grows downwards
         painter.translate(-centre);
     }
     painter.setOpacity(painter.opacity() * layer.opacity);
-    painter.drawImage(destination, *image, decodedSource);
+    painter.drawImage(target, picture->pixels, kept.translated(-QPointF(picture->offset)));
     painter.restore();
 }
 
-const QImage& LayeredPainter::scaledPicture(const QString& asset, const QImage& decoded, QSize size,
-                                            double ratio) const {
+const LayeredPainter::ScaledPicture& LayeredPainter::scaledPicture(const QString& asset, const ScenePicture& decoded,
+                                                                   QSize size, double ratio) const {
     ScaledPicture& picture = m_scaled[asset];
     if (picture.size != size || picture.ratio != ratio) {
         picture.size = size;
         picture.ratio = ratio;
-        picture.image = decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Scaled as a whole, so each pixel comes out exactly as scaling the whole decoded picture
+        // gives it; then only the part around the visible box is kept. The whole canvas lives
+        // only for this moment.
+        const QImage whole = decoded.whole().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double fx = double(size.width()) / decoded.decodedSize.width();
+        const double fy = double(size.height()) / decoded.decodedSize.height();
+        const QRect box = decoded.box();
+        // The filter reaches a pixel beyond the box's edges.
+        const QRect kept = QRect(QPoint(static_cast<int>(std::floor(box.left() * fx)) - 1,
+                                        static_cast<int>(std::floor(box.top() * fy)) - 1),
+                                 QPoint(static_cast<int>(std::ceil((box.right() + 1) * fx)),
+                                        static_cast<int>(std::ceil((box.bottom() + 1) * fy)))) &
+                           whole.rect();
+        picture.offset = kept.topLeft();
+        picture.image = kept == whole.rect() ? whole : whole.copy(kept);
         // One of its pixels is one pixel of the device.
         picture.image.setDevicePixelRatio(ratio);
     }
-    return picture.image;
+    return picture;
 }
 
-bool LayeredPainter::blitImage(QPainter& painter, const ImageLayer& layer, const QImage& decoded,
+bool LayeredPainter::blitImage(QPainter& painter, const ImageLayer& layer, const ScenePicture& decoded,
                                const QTransform& view, QSizeF viewSize) const {
     if (layer.rotation != 0.0 || view.type() > QTransform::TxTranslate) return false;
     const double ratio = painter.device()->devicePixelRatioF();
@@ -98,7 +124,7 @@ bool LayeredPainter::blitImage(QPainter& painter, const ImageLayer& layer, const
     const QSize scaledSize(static_cast<int>(std::lround(imageSize.width() * fx)),
                            static_cast<int>(std::lround(imageSize.height() * fy)));
     if (scaledSize.isEmpty()) return true;
-    const QImage& scaled = scaledPicture(layer.asset, decoded, scaledSize, ratio);
+    const ScaledPicture& scaled = scaledPicture(layer.asset, decoded, scaledSize, ratio);
 
     // Whole device pixels throughout, so a cut-out lands exactly on the pixels it was cut
     // from, and the copy needs no filtering.
@@ -106,6 +132,9 @@ bool LayeredPainter::blitImage(QPainter& painter, const ImageLayer& layer, const
     const auto whole = [](double v) { return static_cast<int>(std::lround(v)); };
     const QRect cut(QPoint(whole(source.left() * fx), whole(source.top() * fy)),
                     QPoint(whole(source.right() * fx) - 1, whole(source.bottom() * fy) - 1));
+    // Outside the kept part the picture is transparent: nothing to copy there.
+    const QRect visible = cut & QRect(scaled.offset, scaled.image.size());
+    if (visible.isEmpty()) return true;
     const QPointF origin = view.map(QPointF(0, 0)) * ratio;
     const QPoint at(whole(origin.x()) + whole(source.left() * fx + layer.offset.x() * lx),
                     whole(origin.y()) + whole(source.top() * fy + layer.offset.y() * ly));
@@ -113,9 +142,77 @@ bool LayeredPainter::blitImage(QPainter& painter, const ImageLayer& layer, const
     painter.save();
     painter.resetTransform();
     painter.setOpacity(painter.opacity() * layer.opacity);
-    painter.drawImage(QPointF(at) / ratio, scaled, cut);
+    painter.drawImage(QPointF(at + visible.topLeft() - cut.topLeft()) / ratio, scaled.image,
+                      visible.translated(-scaled.offset));
     painter.restore();
     return true;
+}
+
+QRectF LayeredPainter::bounds(const SceneLayer& layer) const {
+    return std::visit(
+        Overloaded{
+            [&](const ImageLayer& l) -> QRectF {
+                const ScenePicture* picture = m_images ? m_images->find(l.asset) : nullptr;
+                if (picture == nullptr || picture->pixels.isNull()) return {};
+                const QRectF destination = destinationOf(l);
+                // The kept box, in image space, within the source, in logical space.
+                const QRectF source = l.source.value_or(QRectF(QPointF(0, 0), m_images->imageSize()));
+                const QRectF kept = scaledEdges(QRectF(picture->box()), 1.0 / m_images->decodedScale(*picture)) & source;
+                if (kept.isEmpty()) return {};
+                const double fx = destination.width() / source.width();
+                const double fy = destination.height() / source.height();
+                const QRectF area(destination.left() + (kept.left() - source.left()) * fx,
+                                  destination.top() + (kept.top() - source.top()) * fy, kept.width() * fx,
+                                  kept.height() * fy);
+                if (l.rotation == 0.0) return area;
+                const QPointF centre = destination.center();
+                return QTransform().translate(centre.x(), centre.y()).rotate(l.rotation).translate(-centre.x(), -centre.y())
+                    .mapRect(area);
+            },
+            [](const RectLayer& l) -> QRectF {
+                const double half = l.strokeWidth / 2;
+                return l.rect.normalized().adjusted(-half, -half, half, half);
+            },
+            [](const TextLayer& l) -> QRectF {
+                const QFont font = textFont(l);
+                const double fraction = l.size / font.pixelSize();
+                const QFontMetricsF metrics(font);
+                const QSizeF size(metrics.horizontalAdvance(l.text) * fraction, metrics.height() * fraction);
+                // Glyphs may overhang their advance a little, and another screen's metrics differ.
+                return textBox(l.position, size).adjusted(-l.size, -l.size / 2, l.size, l.size / 2);
+            },
+            [](const LineLayer& l) -> QRectF {
+                const double half = l.width / 2;
+                return QRectF(l.from, l.to).normalized().adjusted(-half, -half, half, half);
+            },
+        },
+        layer);
+}
+
+std::vector<QRectF> LayeredPainter::changedAreas(const SceneLayers& before, const SceneLayers& after) const {
+    std::vector<QRectF> areas;
+    const auto add = [&](const SceneLayer& layer) {
+        if (const QRectF area = bounds(layer); !area.isEmpty()) areas.push_back(area);
+    };
+    // Layers changed in place: where either the old or the new one is, pixels may differ.
+    if (before.size() == after.size()) {
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (!(before[i] == after[i])) {
+                add(before[i]);
+                add(after[i]);
+            }
+        return areas;
+    }
+    // Layers came or went: everything between the common start and the common end.
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    for (std::size_t i = head; i < before.size() - tail; ++i) add(before[i]);
+    for (std::size_t i = head; i < after.size() - tail; ++i) add(after[i]);
+    return areas;
 }
 
 void LayeredPainter::paintRect(QPainter& painter, const RectLayer& layer) {

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "simulations/kit/scene/scene_images.h"
 #include "simulations/kit/scene/scene_layer.h"
@@ -34,6 +35,11 @@ public:
     // The layer list of the scene's current state.
     SceneLayers layers() const { return m_layers(); }
 
+    // The logical rectangle a layer may paint into (a little more, never less).
+    QRectF bounds(const SceneLayer& layer) const;
+    // Logical rectangles covering every pixel that painting `after` changes over `before`.
+    std::vector<QRectF> changedAreas(const SceneLayers& before, const SceneLayers& after) const;
+
     // Where a text layer's box goes: centred on its position.
     static QRectF textBox(QPointF position, QSizeF textSize);
     // The font a text layer is drawn with: bold at the layer's size in logical units.
@@ -42,17 +48,23 @@ public:
     QSizeF logicalSize() const { return m_logicalSize; }
 
 private:
-    // One picture scaled to the view's device pixels, made once per view size.
+    // One picture scaled to the view's device pixels, made once per view size; like the
+    // decoded picture it keeps only the part around its visible box.
     struct ScaledPicture {
         QSize size;
         double ratio = 0;
         QImage image;
+        // Where `image` sits in the whole scaled picture.
+        QPoint offset;
     };
 
     void paintImage(QPainter& painter, const ImageLayer& layer, const QTransform& view, QSizeF viewSize) const;
-    bool blitImage(QPainter& painter, const ImageLayer& layer, const QImage& decoded, const QTransform& view,
+    bool blitImage(QPainter& painter, const ImageLayer& layer, const ScenePicture& decoded, const QTransform& view,
                    QSizeF viewSize) const;
-    const QImage& scaledPicture(const QString& asset, const QImage& decoded, QSize size, double ratio) const;
+    const ScaledPicture& scaledPicture(const QString& asset, const ScenePicture& decoded, QSize size,
+                                       double ratio) const;
+    // The logical rectangle an image layer's source would fill, before any rotation.
+    QRectF destinationOf(const ImageLayer& layer) const;
     static void paintRect(QPainter& painter, const RectLayer& layer);
     static void paintText(QPainter& painter, const TextLayer& layer);
     static void paintLine(QPainter& painter, const LineLayer& layer);

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QFuture>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 #include <optional>
@@ -14,20 +15,45 @@ namespace {
 
 // Runs on a worker thread. Kept out of the coroutine: GCC 12 miscompiles lambdas and local
 // types inside coroutine bodies.
-detail::DecodedAsset decodeAtWidth(const QString& file, int width) {
+struct CroppedAsset {
+    ScenePicture picture;
+    std::optional<AssetException::Reason> failure;
+};
+
+CroppedAsset decodeAtWidth(const QString& file, int width) {
     detail::DecodedAsset decoded = detail::decodeAsset(file, [width](QSize fileSize) {
         return QSize(width, static_cast<int>(std::lround(double(fileSize.height()) * width / fileSize.width())));
     });
     // Painting premultiplied pixels is the raster engine's fast path; convert here, off the
     // user-interface thread, rather than on every frame.
-    if (!decoded.failure) decoded.image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    return decoded;
+    if (decoded.failure) return {{}, decoded.failure};
+    decoded.image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // Cropped here too, so the whole decode is freed before the next one on this thread.
+    return {ScenePicture::cropped(decoded.image), std::nullopt};
+}
+
+// Decoding one picture holds it whole at the file's resolution and again at the decode width
+// (36 MiB for one of the elevator's), far more than the picture kept once cropped: a second
+// decode beside it set the window's peak memory (elevator 102 MiB instead of 78) for a start-up
+// only about a sixth shorter. One worker, off the user-interface thread.
+class DecodeThread final : public QThreadPool {
+public:
+    DecodeThread() { setMaxThreadCount(1); }
+};
+
+QThreadPool& decodeThreads() {
+    static DecodeThread pool;
+    return pool;
 }
 
 }  // namespace
 
-SceneImages::SceneImages(QSize imageSize, QHash<QString, QImage> images)
-    : m_imageSize(imageSize), m_images(std::move(images)) {}
+SceneImages::SceneImages(QSize imageSize, QHash<QString, ScenePicture> pictures)
+    : m_imageSize(imageSize), m_pictures(std::move(pictures)) {}
+
+SceneImages::SceneImages(QSize imageSize, const QHash<QString, QImage>& images) : m_imageSize(imageSize) {
+    for (auto it = images.cbegin(); it != images.cend(); ++it) m_pictures.insert(it.key(), ScenePicture::cropped(it.value()));
+}
 
 int SceneImages::decodeWidth(QSize imageSize, QSize logicalSize) {
     return static_cast<int>(std::min<long>(imageSize.width(), std::lround(2.5 * logicalSize.width())));
@@ -36,35 +62,35 @@ int SceneImages::decodeWidth(QSize imageSize, QSize logicalSize) {
 QCoro::Task<std::shared_ptr<const SceneImages>> SceneImages::load(QStringList assetPaths, QSize imageSize,
                                                                   QSize logicalSize, QString root) {
     const int width = decodeWidth(imageSize, logicalSize);
-    // Start every decode before waiting for any, so they all run side by side.
-    std::vector<QFuture<detail::DecodedAsset>> decodes;
+    // Queue every decode before waiting for any.
+    std::vector<QFuture<CroppedAsset>> decodes;
     decodes.reserve(static_cast<std::size_t>(assetPaths.size()));
     for (const QString& path : assetPaths)
-        decodes.push_back(QtConcurrent::run(decodeAtWidth, assetFilePath(path, root), width));
+        decodes.push_back(QtConcurrent::run(&decodeThreads(), decodeAtWidth, assetFilePath(path, root), width));
 
     // Wait for all of them, so no decode outlives a failed load, then report the first
     // failure in list order.
-    QHash<QString, QImage> images;
+    QHash<QString, ScenePicture> pictures;
     std::optional<AssetException> failure;
     for (qsizetype i = 0; i < assetPaths.size(); ++i) {
-        detail::DecodedAsset decoded = co_await decodes[static_cast<std::size_t>(i)];
+        CroppedAsset decoded = co_await decodes[static_cast<std::size_t>(i)];
         if (decoded.failure) {
             if (!failure) failure.emplace(assetPaths[i], assetFilePath(assetPaths[i], root), *decoded.failure);
             continue;
         }
-        images.insert(assetPaths[i], std::move(decoded.image));
+        pictures.insert(assetPaths[i], std::move(decoded.picture));
     }
     if (failure) throw *failure;
-    co_return std::make_shared<const SceneImages>(imageSize, std::move(images));
+    co_return std::make_shared<const SceneImages>(imageSize, std::move(pictures));
 }
 
-const QImage* SceneImages::find(const QString& assetPath) const {
-    const auto it = m_images.constFind(assetPath);
-    return it == m_images.cend() ? nullptr : &it.value();
+const ScenePicture* SceneImages::find(const QString& assetPath) const {
+    const auto it = m_pictures.constFind(assetPath);
+    return it == m_pictures.cend() ? nullptr : &it.value();
 }
 
-double SceneImages::decodedScale(const QImage& image) const {
-    return double(image.width()) / m_imageSize.width();
+double SceneImages::decodedScale(const ScenePicture& picture) const {
+    return double(picture.decodedSize.width()) / m_imageSize.width();
 }
 
 }  // namespace corvane

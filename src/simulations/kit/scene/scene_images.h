@@ -8,17 +8,21 @@
 #include <memory>
 
 #include "simulations/kit/scene/assets.h"
+#include "simulations/kit/scene/scene_picture.h"
 
 namespace corvane {
 
 // The decoded pictures of one simulation, keyed by asset path. Decoded once at start-up,
-// at no more than 2.5 times the logical width, so a frame only scales ready pixels.
+// at no more than 2.5 times the logical width, so a frame only scales ready pixels; each is
+// held cropped to its visible box.
 class SceneImages {
 public:
     // `imageSize` is the pixel size of the full-size files: the space of source rectangles.
-    SceneImages(QSize imageSize, QHash<QString, QImage> images);
+    SceneImages(QSize imageSize, QHash<QString, ScenePicture> pictures);
+    // The same from whole decoded pictures, cropped here.
+    SceneImages(QSize imageSize, const QHash<QString, QImage>& images);
 
-    // Decodes every path at once on worker threads. Any missing or undecodable file fails
+    // Decodes every path off the user-interface thread. Any missing or undecodable file fails
     // the whole load with an AssetException naming it (the first in list order).
     static QCoro::Task<std::shared_ptr<const SceneImages>> load(QStringList assetPaths, QSize imageSize,
                                                                 QSize logicalSize,
@@ -28,14 +32,14 @@ public:
     static int decodeWidth(QSize imageSize, QSize logicalSize);
 
     // Null when the path was not loaded.
-    const QImage* find(const QString& assetPath) const;
+    const ScenePicture* find(const QString& assetPath) const;
     QSize imageSize() const { return m_imageSize; }
     // Decoded width ÷ image width: from image space to the decoded image's pixels.
-    double decodedScale(const QImage& image) const;
+    double decodedScale(const ScenePicture& picture) const;
 
 private:
     QSize m_imageSize;
-    QHash<QString, QImage> m_images;
+    QHash<QString, ScenePicture> m_pictures;
 };
 
 }  // namespace corvane

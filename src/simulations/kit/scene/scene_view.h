@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QRegion>
 #include <QRectF>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -15,7 +18,8 @@ class SimulationModule;
 // The scene's part of a simulation window: the picture letterboxed on a dark ground, with
 // the simulation's scene controls placed on it and scaled with it. When the model notifies it
 // repaints only if the scene's layer list changed since the last paint, so a still scene
-// costs nothing per frame.
+// costs nothing per frame, and then only where the changed layers were or are now; and at
+// most once per display refresh, however fast the model steps.
 class SceneView final : public QWidget {
     Q_OBJECT
 
@@ -43,6 +47,9 @@ protected:
 private:
     void placeControls();
     void onModelChanged();
+    void showChanges();
+    // View rectangles covering every pixel that differs between two layer lists.
+    QRegion changedRegion(const SceneLayers& before, const SceneLayers& after) const;
 
     SimulationModel& m_model;
     SimulationModel::ListenerId m_listener;
@@ -52,6 +59,9 @@ private:
     std::vector<QRectF> m_controlRects;
     std::vector<QWidget*> m_controls;
     bool m_interactive = true;
+    // Since the last paint; a change sooner than a display refresh after it waits for m_later.
+    QElapsedTimer m_sincePaint;
+    QTimer m_later;
 };
 
 }  // namespace corvane

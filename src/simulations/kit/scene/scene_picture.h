@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace corvane {
+
+// One decoded scene picture held as its visible part only. Most scene pictures are a small
+// object on a large transparent canvas; keeping the box around the pixels that are not fully
+// transparent (and a thin transparent rim, so filtering at its edge samples the same
+// neighbours as on the whole canvas) saves most of their memory, and nothing outside the box
+// could ever be painted.
+struct ScenePicture {
+    // The kept pixels; null when the whole picture is transparent.
+    QImage pixels;
+    // Where the kept pixels sit in the whole decoded picture.
+    QPoint offset;
+    // The whole decoded picture's size.
+    QSize decodedSize;
+
+    // Crops a decoded picture to its visible box plus the rim; keeps it whole when more than
+    // half of it is visible.
+    static ScenePicture cropped(const QImage& decoded);
+
+    // The kept pixels' rectangle in the whole decoded picture.
+    QRect box() const { return QRect(offset, pixels.size()); }
+    // The whole decoded picture, the kept pixels placed on a transparent canvas: the picture
+    // as it was decoded.
+    QImage whole() const;
+};
+
+}  // namespace corvane
