@@ -15,7 +15,7 @@ outside like a learner's program (the block is /dev/shm/<name>), and reports for
 
 With --inspector the slot inspector is opened in every window with F2 (sent with xdotool)
 before the samples are taken; the window grows by the panel's width as it does for a user.
-Without xdotool the 10x and paused columns are left out. Usage:
+Without xdotool, and with --inspector, the 10x and paused columns are left out. Usage:
   sim_windows.py <corvane executable> [--seconds 5] [--only garage,room] [--inspector]
 """
 
@@ -217,7 +217,8 @@ def measure(executable, name, spec, seconds, env, inspector=False):
 
         moving = cpu_share(process.pid, seconds, drive)
         fast = paused = float("nan")
-        if shutil.which("xdotool"):
+        # The clicks hit the menu bar where it lies in a window without the inspector.
+        if shutil.which("xdotool") and not inspector:
             clicks = WindowClicks(process.pid, env)
             clicks.fastest_speed(BARS[name])
             fast = cpu_share(process.pid, seconds, drive)
