@@ -14,7 +14,7 @@
 
 #include "app/simulation_app.h"
 #include "core/platform/single_instance.h"
-#include "support/memory_settings_store.h"
+#include "support/in_process_simulation.h"
 #include "simulations/elevator/elevator_model.h"
 #include "simulations/elevator/elevator_scene.h"
 #include "simulations/kit/controls/momentary_button.h"
@@ -41,25 +41,10 @@ QRectF logicalRect(QRectF image, QSizeF imageSize, QSizeF logicalSize) {
     return QRectF(image.left() * sx, image.top() * sy, image.width() * sx, image.height() * sy);
 }
 
-class SimWindowTest : public ::testing::Test {
+class SimWindowTest : public ::testing::Test, protected testing::InProcessSimulation {
 protected:
-    SimWindowTest() {
-        // Our own runtime folder keeps the guard apart from any window running on the machine.
-        previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-        environment.openSettings = [this] { return settings; };
-        environment.acquireGuard = [](std::string_view id) { return SingleInstance::tryAcquire(id); };
-        environment.openBlock = [](const std::string&) -> std::unique_ptr<SharedMemory> {
-            return std::make_unique<LocalSharedMemory>();
-        };
-        environment.screens = [] { return std::vector<QRect>{QRect(0, 0, 1920, 1040)}; };
-        // The pictures as committed.
-        environment.assetRoot = QStringLiteral(CORVANE_SOURCE_ROOT);
-        environment.now = [this] { return now; };
-    }
     ~SimWindowTest() override {
         if (window) delete window.data();
-        qputenv("XDG_RUNTIME_DIR", previousRuntime);
     }
 
     void open(const char* id) {
@@ -103,15 +88,10 @@ protected:
             shot.save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
 
-    QTemporaryDir runtime;
-    QByteArray previousRuntime;
-    std::shared_ptr<testing::MemorySettingsStore> settings = std::make_shared<testing::MemorySettingsStore>();
-    SimulationEnvironment environment;
     QPointer<AppWindow> window;
     SimShell* shell = nullptr;
     SceneView* view = nullptr;
     double logicalWidth = 0;
-    Micros now{0};
 };
 
 class ElevatorWindowTest : public SimWindowTest {

@@ -18,6 +18,7 @@
 #include "app/simulation_app.h"
 #include "core/platform/single_instance.h"
 #include "core/l10n/app_localizations.h"
+#include "support/in_process_simulation.h"
 #include "support/memory_settings_store.h"
 #include "support/sim_host.h"
 #include "simulations/kit/controls/command_button.h"
@@ -456,15 +457,9 @@ TEST_F(SelfDrivingControlsTest, DraggingWritesTheNegativeOfThePositionAndTheThum
 // The whole window as the program opens it (`--sim=self_driving`): the real start-up, module,
 // model, track mask and pictures, with a block this test reads and writes as a learner's
 // program would, and a frame clock it advances by hand.
-class SelfDrivingWindowTest : public ::testing::Test {
+class SelfDrivingWindowTest : public ::testing::Test, protected testing::InProcessSimulation {
 protected:
     SelfDrivingWindowTest() {
-        // The guard's lock lives in the runtime folder: our own keeps this window apart from
-        // any car window running on the machine.
-        previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-        environment.openSettings = [this] { return settings; };
-        environment.acquireGuard = [](std::string_view id) { return SingleInstance::tryAcquire(id); };
         environment.openBlock = [this](const std::string& name) -> std::unique_ptr<SharedMemory> {
             EXPECT_EQ(name, "torvelyol");
             auto memory = std::make_unique<LocalSharedMemory>();
@@ -472,13 +467,10 @@ protected:
             block = memory.get();
             return memory;
         };
-        environment.screens = [] { return std::vector<QRect>{QRect(0, 0, 1920, 1040)}; };
         environment.assetRoot = QCoreApplication::applicationDirPath();
-        environment.now = [this] { return now; };
     }
     ~SelfDrivingWindowTest() override {
         if (window) delete window.data();
-        qputenv("XDG_RUNTIME_DIR", previousRuntime);
         AppLocalizations::setCurrent(AppLocalizations::turkish);
     }
 
@@ -519,14 +511,9 @@ protected:
         EXPECT_GE(expectRaysRed(scenePicture(), car().lidarLines(), [this](QPointF p) { return onScreen(p); }), 3);
     }
 
-    QTemporaryDir runtime;
-    QByteArray previousRuntime;
-    std::shared_ptr<testing::MemorySettingsStore> settings = std::make_shared<testing::MemorySettingsStore>();
-    SimulationEnvironment environment;
     QPointer<AppWindow> window;
     SimShell* shell = nullptr;
     SharedMemory* block = nullptr;
-    Micros now{0};
 };
 
 TEST_F(SelfDrivingWindowTest, OpensClearedWithItsRaysDrawnAndTheirDistancesInTheBlock) {

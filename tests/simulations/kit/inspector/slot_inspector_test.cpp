@@ -26,7 +26,7 @@
 #include "simulations/kit/scene/scene_view.h"
 #include "simulations/kit/shell/sim_shell.h"
 #include "simulations/slot_descriptions.h"
-#include "support/memory_settings_store.h"
+#include "support/in_process_simulation.h"
 #include "support/run_task.h"
 
 namespace corvane {
@@ -39,25 +39,9 @@ constexpr int garageKey0 = 0;
 constexpr int roomAirConditioner = 0;
 constexpr int roomTemperature = 2;
 
-class SlotInspectorTest : public ::testing::Test {
+class SlotInspectorTest : public ::testing::Test, protected testing::InProcessSimulation {
 protected:
-    SlotInspectorTest() {
-        // Our own runtime folder keeps the guard apart from any window running on the machine.
-        previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-        environment.openSettings = [this] { return settings; };
-        environment.acquireGuard = [](std::string_view id) { return SingleInstance::tryAcquire(id); };
-        environment.openBlock = [](const std::string&) -> std::unique_ptr<SharedMemory> {
-            return std::make_unique<LocalSharedMemory>();
-        };
-        environment.screens = [] { return std::vector<QRect>{QRect(0, 0, 1920, 1040)}; };
-        environment.assetRoot = QStringLiteral(CORVANE_SOURCE_ROOT);
-        environment.now = [this] { return now; };
-    }
-    ~SlotInspectorTest() override {
-        closeWindow();
-        qputenv("XDG_RUNTIME_DIR", previousRuntime);
-    }
+    ~SlotInspectorTest() override { closeWindow(); }
 
     void open(const char* id) {
         window = testing::runTask(runSimulation(QString::fromLatin1(id), QStringLiteral("en"), environment));
@@ -108,13 +92,8 @@ protected:
             window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
 
-    QTemporaryDir runtime;
-    QByteArray previousRuntime;
-    std::shared_ptr<testing::MemorySettingsStore> settings = std::make_shared<testing::MemorySettingsStore>();
-    SimulationEnvironment environment;
     QPointer<AppWindow> window;
     SimShell* shell = nullptr;
-    Micros now{0};
 };
 
 QString expectedWriter(slots::Writer writer) {
