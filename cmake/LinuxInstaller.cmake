@@ -16,10 +16,10 @@ add_custom_command(
   OUTPUT ${CORVANE_INSTALLER_FILE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/installer
   COMMAND sh ${PROJECT_SOURCE_DIR}/tools/installer/make_run.sh
-          $<TARGET_FILE:corvane> ${PROJECT_SOURCE_DIR}/assets/images
+          $<TARGET_FILE:corvane> ${PROJECT_SOURCE_DIR}/assets/images ${CMAKE_BINARY_DIR}/bin/prepared
           ${PROJECT_SOURCE_DIR}/assets/images/common/sim_logo.png
           ${CORVANE_QT_PLUGINS} ${CORVANE_QT_TRANSLATIONS} ${PROJECT_VERSION} ${CORVANE_INSTALLER_FILE}
-  DEPENDS corvane ${PROJECT_SOURCE_DIR}/tools/installer/make_run.sh ${PROJECT_SOURCE_DIR}/tools/installer/setup_header.sh
+  DEPENDS corvane corvane_prepared_pictures ${PROJECT_SOURCE_DIR}/tools/installer/make_run.sh ${PROJECT_SOURCE_DIR}/tools/installer/setup_header.sh
   COMMENT "Packing Corvane-Setup-${PROJECT_VERSION}.run"
   VERBATIM)
 add_custom_target(corvane-installer DEPENDS ${CORVANE_INSTALLER_FILE})

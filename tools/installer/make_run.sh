@@ -1,11 +1,14 @@
 #!/bin/sh
 # Packs the built program into the self-extracting Linux installer Corvane-Setup-<version>.run:
-# the executable, its pictures, the Qt libraries and plugins it loads (with a qt.conf that
+# the executable, its pictures and their prepared forms, the Qt libraries and plugins it loads (with a qt.conf that
 # points Qt at them), Qt's own Turkish texts, the icon, and a start script.
 #
-#   make_run.sh EXECUTABLE ASSETS_FOLDER ICON_PNG QT_PLUGIN_FOLDER QT_TRANSLATIONS VERSION OUTPUT
+#   make_run.sh EXECUTABLE PICTURES_FOLDER PREPARED_FOLDER ICON_PNG QT_PLUGIN_FOLDER QT_TRANSLATIONS VERSION OUTPUT
+#
+# PICTURES_FOLDER is assets/images, PREPARED_FOLDER the build's bin/prepared: they go where the
+# program reads them, bin/assets/images and bin/prepared.
 set -eu
-executable=$1 assets=$2 icon=$3 plugins=$4 translations=$5 version=$6 output=$7
+executable=$1 pictures=$2 prepared=$3 icon=$4 plugins=$5 translations=$6 version=$7 output=$8
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
@@ -15,7 +18,9 @@ mkdir -p "$tree/bin" "$tree/lib" "$tree/plugins" "$tree/translations" "$tree/sha
 
 cp "$executable" "$tree/bin/corvane"
 strip --strip-debug "$tree/bin/corvane" 2>/dev/null || true
-cp -R "$assets" "$tree/bin/assets"
+mkdir -p "$tree/bin/assets"
+cp -R "$pictures" "$tree/bin/assets/images"
+cp -R "$prepared" "$tree/bin/prepared"
 cp "$icon" "$tree/share/icons/corvane.png"
 for kind in platforms tls xcbglintegrations imageformats platforminputcontexts iconengines; do
     [ -d "$plugins/$kind" ] && cp -R "$plugins/$kind" "$tree/plugins/$kind"

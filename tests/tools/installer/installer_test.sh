@@ -7,7 +7,7 @@
 set -eu
 run=$1 learner=$2 make_run=$3
 shift 4
-pack_arguments="$*"   # executable, assets, icon, plugins, translations
+pack_arguments="$*"   # executable, pictures, prepared pictures, icon, plugins, translations
 
 home=$(mktemp -d)
 started=''
@@ -46,6 +46,10 @@ grep -q "^Exec=\"$data/current/corvane\"$" "$desktop" || fail "the desktop entry
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$icon" ] || fail "the desktop entry's icon $icon is missing"
 ls "$data/$version/lib" | grep -q '^libQt6Core' || fail "Qt is not bundled"
+# The pictures lie where the program reads them, beside the executable.
+for picture in assets/images/garage/garajArka.png prepared/assets/images/garage/garajArka.png; do
+    [ -f "$data/$version/bin/$picture" ] || fail "bin/$picture is not installed"
+done
 
 # The installed command opens the garage: its start-up clears what a learner left in the block.
 python3 - "$learner" <<'PY'
