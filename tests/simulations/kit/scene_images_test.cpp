@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include "support/run_task.h"
 #include "simulations/kit/scene/image_mask_loader.h"
+#include "simulations/kit/scene/prepared_pictures.h"
 #include "simulations/kit/scene/scene_images.h"
 #include "simulations/kit/simulation_module.h"
 #include "simulations/registry.h"
@@ -95,6 +99,109 @@ TEST(SceneImages, AMissingOrBrokenFileFailsTheWholeLoadNamingIt) {
             EXPECT_EQ(QString::fromStdString(e.what()),
                       QDir::toNativeSeparators(QDir(folder.root()).filePath(c.path)));
         }
+    }
+}
+
+void expectSamePictures(const SceneImages& expected, const SceneImages& actual, const QStringList& paths) {
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const ScenePicture* want = expected.find(path);
+        const ScenePicture* got = actual.find(path);
+        ASSERT_NE(want, nullptr);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->decodedSize, want->decodedSize);
+        EXPECT_EQ(got->offset, want->offset);
+        EXPECT_EQ(got->pixels.format(), want->pixels.format());
+        EXPECT_TRUE(got->pixels == want->pixels);
+    }
+}
+
+QStringList pathsOf(const ModuleDescriptor& simulation) {
+    QStringList paths;
+    for (const std::string& path : simulation.imagePaths) paths << QString::fromStdString(path);
+    return paths;
+}
+
+std::shared_ptr<const SceneImages> loadFor(const ModuleDescriptor& simulation, const QString& root) {
+    return testing::runTask(SceneImages::load(pathsOf(simulation),
+                                              QSize(simulation.imageSize.width, simulation.imageSize.height),
+                                              QSize(simulation.logicalSize.width, simulation.logicalSize.height), root));
+}
+
+// Every shipped picture, read from its prepared file, is the very picture its decoding gives.
+TEST(PreparedPictures, GiveEverySimulationExactlyTheDecodedPictures) {
+    const QDir shipped(QCoreApplication::applicationDirPath());
+    for (const ModuleDescriptor& simulation : simulationRegistry()) {
+        SCOPED_TRACE(simulation.id);
+        AssetFolder folder;
+        for (const QString& path : pathsOf(simulation)) {
+            QDir().mkpath(QFileInfo(QDir(folder.root()).filePath(path)).path());
+            ASSERT_TRUE(QFile::copy(shipped.filePath(path), QDir(folder.root()).filePath(path)));
+        }
+        const auto decoded = loadFor(simulation, folder.root());
+        preparePictures(simulation, folder.root(), folder.root());
+        for (const QString& path : pathsOf(simulation))
+            ASSERT_TRUE(QFileInfo::exists(preparedFilePath(path, folder.root()))) << path.toStdString();
+        expectSamePictures(*decoded, *loadFor(simulation, folder.root()), pathsOf(simulation));
+    }
+}
+
+// Rewrites a prepared file's pixels, and optionally one of its texts, keeping the rest.
+void rewritePrepared(const QString& file, const QImage& pixels, const QString& key = {}, const QString& value = {}) {
+    QImageReader reader(file);
+    const QStringList keys = reader.textKeys();
+    QImageWriter writer(file + ".new", "png");
+    for (const QString& k : keys) writer.setText(k, k == key ? value : reader.text(k));
+    ASSERT_TRUE(writer.write(pixels));
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::rename(file + ".new", file));
+}
+
+TEST(PreparedPictures, AreUsedOnlyWhileTheyMatchTheSourceTheDecoderAndTheWidth) {
+    ModuleDescriptor simulation;
+    simulation.imagePaths = {"assets/images/t/door.png"};
+    simulation.imageSize = {40, 20};
+    simulation.logicalSize = {16, 8};  // decoded at 40 pixels wide: the file's own width
+    const QString path = "assets/images/t/door.png";
+    QImage door = filled(QSize(40, 20), Qt::transparent);
+    door.setPixelColor(30, 5, Qt::blue);
+
+    // The prepared file's pixels are marked, so a load shows which way it went.
+    const QImage marked = filled(QSize(5, 5), Qt::green);
+    struct Case {
+        const char* name;
+        QString key;    // a text of the prepared file to change, or none
+        QString value;
+        bool changeSource;
+        SizeI logicalSize;
+        bool used;
+    };
+    const Case cases[] = {
+        {"matching", {}, {}, false, {16, 8}, true},
+        {"the source changed", {}, {}, true, {16, 8}, false},
+        {"another decode width", {}, {}, false, {8, 4}, false},
+        {"another decoder", "Corvane-Decoder", "Qt 5.0.0", false, {16, 8}, false},
+        {"a box outside the canvas", "Corvane-Offset", "38,0", false, {16, 8}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetFolder folder;
+        folder.writePng(path, door);
+        preparePictures(simulation, folder.root(), folder.root());
+        rewritePrepared(preparedFilePath(path, folder.root()), marked, c.key, c.value);
+        if (c.changeSource) {
+            QImage moved = door;
+            moved.setPixelColor(31, 5, Qt::red);
+            folder.writePng(path, moved);
+        }
+        ModuleDescriptor loaded = simulation;
+        loaded.logicalSize = c.logicalSize;
+        const ScenePicture* picture = loadFor(loaded, folder.root())->find(path);
+        ASSERT_NE(picture, nullptr);
+        const bool green =
+            picture->pixels.size() == QSize(5, 5) && picture->pixels.pixel(2, 2) == QColor(Qt::green).rgba();
+        EXPECT_EQ(green, c.used);
+        if (!c.used) EXPECT_FALSE(picture->pixels.isNull());
     }
 }
 

@@ -8,28 +8,27 @@
 #include <optional>
 #include <vector>
 
-#include "simulations/kit/scene/asset_decoder.h"
+#include "simulations/kit/scene/prepared_pictures.h"
 
 namespace corvane {
 namespace {
 
 // Runs on a worker thread. Kept out of the coroutine: GCC 12 miscompiles lambdas and local
 // types inside coroutine bodies.
-struct CroppedAsset {
+DecodedPicture loadPicture(const QString& assetPath, const QString& root, int width) {
+    const QString file = assetFilePath(assetPath, root);
     ScenePicture picture;
-    std::optional<AssetException::Reason> failure;
-};
-
-CroppedAsset decodeAtWidth(const QString& file, int width) {
-    detail::DecodedAsset decoded = detail::decodeAsset(file, [width](QSize fileSize) {
-        return QSize(width, static_cast<int>(std::lround(double(fileSize.height()) * width / fileSize.width())));
-    });
+    if (std::optional<ScenePicture> prepared = readPreparedPicture(preparedFilePath(assetPath, root), file, width)) {
+        picture = std::move(*prepared);
+    } else {
+        DecodedPicture decoded = decodeScenePicture(file, width);
+        if (decoded.failure) return {{}, decoded.failure};
+        picture = std::move(decoded.picture);
+    }
     // Painting premultiplied pixels is the raster engine's fast path; convert here, off the
     // user-interface thread, rather than on every frame.
-    if (decoded.failure) return {{}, decoded.failure};
-    decoded.image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    // Cropped here too, so the whole decode is freed before the next one on this thread.
-    return {ScenePicture::cropped(decoded.image), std::nullopt};
+    picture.pixels.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return {std::move(picture), std::nullopt};
 }
 
 // Decoding one picture holds it whole at the file's resolution and again at the decode width
@@ -63,17 +62,17 @@ QCoro::Task<std::shared_ptr<const SceneImages>> SceneImages::load(QStringList as
                                                                   QSize logicalSize, QString root) {
     const int width = decodeWidth(imageSize, logicalSize);
     // Queue every decode before waiting for any.
-    std::vector<QFuture<CroppedAsset>> decodes;
+    std::vector<QFuture<DecodedPicture>> decodes;
     decodes.reserve(static_cast<std::size_t>(assetPaths.size()));
     for (const QString& path : assetPaths)
-        decodes.push_back(QtConcurrent::run(&decodeThreads(), decodeAtWidth, assetFilePath(path, root), width));
+        decodes.push_back(QtConcurrent::run(&decodeThreads(), loadPicture, path, root, width));
 
     // Wait for all of them, so no decode outlives a failed load, then report the first
     // failure in list order.
     QHash<QString, ScenePicture> pictures;
     std::optional<AssetException> failure;
     for (qsizetype i = 0; i < assetPaths.size(); ++i) {
-        CroppedAsset decoded = co_await decodes[static_cast<std::size_t>(i)];
+        DecodedPicture decoded = co_await decodes[static_cast<std::size_t>(i)];
         if (decoded.failure) {
             if (!failure) failure.emplace(assetPaths[i], assetFilePath(assetPaths[i], root), *decoded.failure);
             continue;

@@ -14,7 +14,8 @@ namespace corvane {
 
 // The decoded pictures of one simulation, keyed by asset path. Decoded once at start-up,
 // at no more than 2.5 times the logical width, so a frame only scales ready pixels; each is
-// held cropped to its visible box.
+// held cropped to its visible box. Read from the prepared files beside the program when they
+// match (see prepared_pictures.h), decoded from the shipped pictures otherwise.
 class SceneImages {
 public:
     // `imageSize` is the pixel size of the full-size files: the space of source rectangles.
@@ -22,8 +23,8 @@ public:
     // The same from whole decoded pictures, cropped here.
     SceneImages(QSize imageSize, const QHash<QString, QImage>& images);
 
-    // Decodes every path off the user-interface thread. Any missing or undecodable file fails
-    // the whole load with an AssetException naming it (the first in list order).
+    // Reads or decodes every path off the user-interface thread. Any missing or undecodable
+    // file fails the whole load with an AssetException naming it (the first in list order).
     static QCoro::Task<std::shared_ptr<const SceneImages>> load(QStringList assetPaths, QSize imageSize,
                                                                 QSize logicalSize,
                                                                 QString root);
