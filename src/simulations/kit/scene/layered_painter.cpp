@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "simulations/kit/scene/box_scaler.h"
+
 namespace corvane {
 namespace {
 
@@ -90,21 +92,28 @@ const LayeredPainter::ScaledPicture& LayeredPainter::scaledPicture(const QString
     if (picture.size != size || picture.ratio != ratio) {
         picture.size = size;
         picture.ratio = ratio;
-        // Scaled as a whole, so each pixel comes out exactly as scaling the whole decoded picture
-        // gives it; then only the part around the visible box is kept. The whole canvas lives
-        // only for this moment.
-        const QImage whole = decoded.whole().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const double fx = double(size.width()) / decoded.decodedSize.width();
-        const double fy = double(size.height()) / decoded.decodedSize.height();
-        const QRect box = decoded.box();
-        // The filter reaches a pixel beyond the box's edges.
-        const QRect kept = QRect(QPoint(static_cast<int>(std::floor(box.left() * fx)) - 1,
-                                        static_cast<int>(std::floor(box.top() * fy)) - 1),
-                                 QPoint(static_cast<int>(std::ceil((box.right() + 1) * fx)),
-                                        static_cast<int>(std::ceil((box.bottom() + 1) * fy)))) &
-                           whole.rect();
-        picture.offset = kept.topLeft();
-        picture.image = kept == whole.rect() ? whole : whole.copy(kept);
+        if (size.width() <= decoded.decodedSize.width() && size.height() <= decoded.decodedSize.height()) {
+            // The usual case: only the pixels around the visible box are read and written.
+            ScaledBox box = scaleDown(decoded, size);
+            picture.image = std::move(box.image);
+            picture.offset = box.offset;
+        } else {
+            // Larger than decoded (a very large window): Qt's smooth scaling of the whole
+            // picture, then only the part around the visible box is kept. The whole canvas
+            // lives only for this moment.
+            const QImage whole = decoded.whole().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const double fx = double(size.width()) / decoded.decodedSize.width();
+            const double fy = double(size.height()) / decoded.decodedSize.height();
+            const QRect box = decoded.box();
+            // The filter reaches a pixel beyond the box's edges.
+            const QRect kept = QRect(QPoint(static_cast<int>(std::floor(box.left() * fx)) - 1,
+                                            static_cast<int>(std::floor(box.top() * fy)) - 1),
+                                     QPoint(static_cast<int>(std::ceil((box.right() + 1) * fx)),
+                                            static_cast<int>(std::ceil((box.bottom() + 1) * fy)))) &
+                               whole.rect();
+            picture.offset = kept.topLeft();
+            picture.image = kept == whole.rect() ? whole : whole.copy(kept);
+        }
         // One of its pixels is one pixel of the device.
         picture.image.setDevicePixelRatio(ratio);
     }
