@@ -44,6 +44,15 @@ void showMessageScreen(AppWindow& window, const QString& language, const QString
     }));
 }
 
+// What went wrong, for the message screen.
+QString messageOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
 // Whether the user still waits for this window: it was not closed during a wait.
 bool stillShown(const QPointer<AppWindow>& window) { return window && !window->isClosing(); }
 
@@ -106,20 +115,30 @@ QCoro::Task<AppWindow*> runSimulation(QString id, std::optional<QString> languag
     window->addCloseHook([block] { block->close(); });
 
     // A simulation without its pictures would open as an empty window; say which file is
-    // missing instead, so it can be restored.
+    // missing instead, so it can be restored. The pictures are read while the model is made
+    // (the car's reads its track): both wait on files. Both are waited for whatever happens,
+    // and a failure of the model's is the one reported, as when it was made first.
+    QCoro::Task<std::shared_ptr<const SceneImages>> pictures =
+        SceneImages::load(toQStringList(descriptor.imagePaths), toQSize(descriptor.imageSize),
+                          toQSize(descriptor.logicalSize), environment.assetRoot);
     std::unique_ptr<SimulationModel> model;
     std::shared_ptr<const SceneImages> images;
     MenuIcons icons;
+    std::exception_ptr failure;
     try {
         model = co_await module->createModelAsync(*block, environment.assetRoot);
-        if (!stillShown(window)) co_return nullptr;
-        images = co_await SceneImages::load(toQStringList(descriptor.imagePaths), toQSize(descriptor.imageSize),
-                                            toQSize(descriptor.logicalSize), environment.assetRoot);
-        if (!stillShown(window)) co_return nullptr;
-        icons = MenuIcons::load(environment.assetRoot);
-    } catch (const std::exception& failure) {
-        if (!stillShown(window)) co_return nullptr;
-        showMessageScreen(*window, languageCode, texts.simulationFileLoadFailed + QString::fromUtf8(failure.what()));
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    try {
+        images = co_await std::move(pictures);
+        if (!failure) icons = MenuIcons::load(environment.assetRoot);
+    } catch (const std::exception&) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (!stillShown(window)) co_return nullptr;
+    if (failure) {
+        showMessageScreen(*window, languageCode, texts.simulationFileLoadFailed + messageOf(failure));
         co_return window;
     }
 

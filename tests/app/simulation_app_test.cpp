@@ -187,6 +187,19 @@ TEST_F(RunSimulationTest, AMissingPictureIsNamedInsteadOfOpeningAnEmptyWindow) {
     EXPECT_TRUE(record->closed);
 }
 
+// The car's model reads its track while the pictures are read: with everything missing, the
+// track is the file named, as it was when the model was made first.
+TEST_F(RunSimulationTest, WithEveryFileMissingTheModelsOwnIsNamed) {
+    QTemporaryDir emptyRoot;
+    environment.assetRoot = emptyRoot.path();
+    run(QStringLiteral("self_driving"), QStringLiteral("en"));
+    const QString track = QDir::toNativeSeparators(QStringLiteral("/") + QString::fromLatin1(SelfDrivingAssets::trackMask));
+    EXPECT_TRUE(message().endsWith(track)) << message().toStdString();
+    EXPECT_EQ(window->findChild<SimShell*>(), nullptr);
+    closeAndWait();
+    EXPECT_FALSE(SingleInstance::isRunning("self_driving"));
+}
+
 TEST_F(RunSimulationTest, AMissingMenuIconIsNamedToo) {
     QTemporaryDir root;
     const QDir source(QCoreApplication::applicationDirPath());

@@ -92,15 +92,17 @@ const LayeredPainter::ScaledPicture& LayeredPainter::scaledPicture(const QString
     if (picture.size != size || picture.ratio != ratio) {
         picture.size = size;
         picture.ratio = ratio;
-        if (size.width() <= decoded.decodedSize.width() && size.height() <= decoded.decodedSize.height()) {
-            // The usual case: only the pixels around the visible box are read and written.
+        const bool cropped = decoded.box() != QRect(QPoint(0, 0), decoded.decodedSize);
+        if (cropped && size.width() <= decoded.decodedSize.width() && size.height() <= decoded.decodedSize.height()) {
+            // A small object on a large canvas: only the pixels around it are read and written.
             ScaledBox box = scaleDown(decoded, size);
             picture.image = std::move(box.image);
             picture.offset = box.offset;
         } else {
-            // Larger than decoded (a very large window): Qt's smooth scaling of the whole
-            // picture, then only the part around the visible box is kept. The whole canvas
-            // lives only for this moment.
+            // A picture held whole (Qt's smooth scaling is the faster then), or one larger than
+            // decoded (a very large window): the whole picture is scaled, then only the part
+            // around the visible box is kept. A whole canvas made for it lives only for this
+            // moment.
             const QImage whole = decoded.whole().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             const double fx = double(size.width()) / decoded.decodedSize.width();
             const double fy = double(size.height()) / decoded.decodedSize.height();

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QFuture>
+#include <QMutex>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
@@ -13,6 +14,20 @@
 namespace corvane {
 namespace {
 
+// Prepared files are small, and read in parallel. Decoding a shipped picture instead holds it
+// whole at the file's resolution and again at the decode width (36 MiB for one of the
+// elevator's), far more than the picture kept once cropped: one such decode at a time, so a
+// window without its prepared files does not set its peak memory by decoding two at once.
+QThreadPool& decodeThreads() {
+    static QThreadPool pool;
+    return pool;
+}
+
+QMutex& wholeDecodes() {
+    static QMutex lock;
+    return lock;
+}
+
 // Runs on a worker thread. Kept out of the coroutine: GCC 12 miscompiles lambdas and local
 // types inside coroutine bodies.
 DecodedPicture loadPicture(const QString& assetPath, const QString& root, int width) {
@@ -21,6 +36,7 @@ DecodedPicture loadPicture(const QString& assetPath, const QString& root, int wi
     if (std::optional<ScenePicture> prepared = readPreparedPicture(preparedFilePath(assetPath, root), file, width)) {
         picture = std::move(*prepared);
     } else {
+        const QMutexLocker oneAtATime(&wholeDecodes());
         DecodedPicture decoded = decodeScenePicture(file, width);
         if (decoded.failure) return {{}, decoded.failure};
         picture = std::move(decoded.picture);
@@ -29,20 +45,6 @@ DecodedPicture loadPicture(const QString& assetPath, const QString& root, int wi
     // user-interface thread, rather than on every frame.
     picture.pixels.convertTo(QImage::Format_ARGB32_Premultiplied);
     return {std::move(picture), std::nullopt};
-}
-
-// Decoding one picture holds it whole at the file's resolution and again at the decode width
-// (36 MiB for one of the elevator's), far more than the picture kept once cropped: a second
-// decode beside it set the window's peak memory (elevator 102 MiB instead of 78) for a start-up
-// only about a sixth shorter. One worker, off the user-interface thread.
-class DecodeThread final : public QThreadPool {
-public:
-    DecodeThread() { setMaxThreadCount(1); }
-};
-
-QThreadPool& decodeThreads() {
-    static DecodeThread pool;
-    return pool;
 }
 
 }  // namespace
