@@ -1,6 +1,8 @@
-// The elevator's start-up cost, its heaviest of the four: decoding its seventeen pictures and
-// painting the first frame of the scene at the default window size. Run alone, so the peak
-// resident memory it reports is this start-up's and not another benchmark's.
+// The elevator's start-up cost, its heaviest of the four: reading its seventeen pictures and
+// painting the first frame of the scene at the default window size. /1 reads them prepared,
+// from beside the program as a build leaves them; /0 decodes the shipped pictures, as a window
+// without its prepared files does. Run each alone (--benchmark_filter), so the peak resident
+// memory it reports is its own and not another benchmark's.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -34,12 +36,13 @@ double peakResidentMiB() {
 }
 
 void elevatorFirstFrame(benchmark::State& state) {
+    const QString root = QString::fromUtf8(state.range(0) == 1 ? CORVANE_PROGRAM_ROOT : CORVANE_SOURCE_ROOT);
     const SimulationModule& module = *findModule("elevator");
     const ModuleDescriptor& d = module.descriptor();
     QStringList paths;
     for (const std::string& p : d.imagePaths) {
         paths << QString::fromStdString(p);
-        const QString file = QDir(QStringLiteral(CORVANE_SOURCE_ROOT)).filePath(paths.back());
+        const QString file = QDir(root).filePath(paths.back());
         if (!QFileInfo::exists(file)) throw std::runtime_error("missing picture: " + file.toStdString());
     }
     LocalSharedMemory memory;
@@ -53,7 +56,7 @@ void elevatorFirstFrame(benchmark::State& state) {
         const std::shared_ptr<const SceneImages> images =
             QCoro::waitFor(SceneImages::load(paths, QSize(d.imageSize.width, d.imageSize.height),
                                              QSize(d.logicalSize.width, d.logicalSize.height),
-                                             QStringLiteral(CORVANE_SOURCE_ROOT)));
+                                             root));
         SceneView view(module, model, images, &shell);
         view.resize(viewSize);
         view.render(&frame);
@@ -63,7 +66,7 @@ void elevatorFirstFrame(benchmark::State& state) {
     state.counters["rss_before_MiB"] = before;
 }
 // Wall time: the pictures decode on worker threads.
-BENCHMARK(elevatorFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(elevatorFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 }  // namespace corvane
