@@ -111,7 +111,7 @@ TEST(LayeredPainter, RotatesAQuarterTurnClockwiseAboutTheDestinationCentre) {
 }
 
 // A small object on a large transparent canvas is held as its visible box; painted, it must
-// give exactly the pixels of the whole picture, whether copied upright or turned and scaled.
+// give the pixels of the whole picture, whether copied upright or turned and scaled.
 TEST(LayeredPainter, ACroppedPicturePaintsTheSamePixelsAsTheWholeOne) {
     QImage canvas = solid(imageSize, clear);
     {
@@ -130,19 +130,20 @@ TEST(LayeredPainter, ACroppedPicturePaintsTheSamePixelsAsTheWholeOne) {
     const auto croppedImages = std::make_shared<const SceneImages>(imageSize, QHash<QString, ScenePicture>{{"a", cropped}});
     const auto wholeImages = std::make_shared<const SceneImages>(
         imageSize, QHash<QString, ScenePicture>{{"a", ScenePicture{canvas, QPoint(0, 0), imageSize}}});
-    // Upright layers are copied from pictures scaled once: the same pixels exactly. A turned one
-    // is filtered from a source rectangle that starts elsewhere, which may round a filter weight
-    // the other way: a few levels of 255 on the edge pixels of this hard-edged test picture (3 on
-    // the car of the shipped pictures), never a moved edge.
+    // Upright layers are copied from pictures scaled once for the view: the cropped one is
+    // averaged around its box, the whole one by Qt's smooth scaling, which round differently by
+    // at most one level of 255. A turned one is filtered from a source rectangle that starts
+    // elsewhere, which may round a filter weight the other way: a few levels on the edge pixels
+    // of this hard-edged test picture (3 on the car of the shipped pictures). Never a moved edge.
     struct Case {
         const char* name;
         ImageLayer layer;
         int tolerance;
     };
     const Case cases[] = {
-        {"whole", ImageLayer{"a", std::nullopt, {}}, 0},
-        {"cut and moved", ImageLayer{"a", QRectF(50, 10, 70, 60), QPointF(-7.3, 4.6)}, 0},
-        {"half transparent", ImageLayer{"a", std::nullopt, {}, 0.4}, 0},
+        {"whole", ImageLayer{"a", std::nullopt, {}}, 1},
+        {"cut and moved", ImageLayer{"a", QRectF(50, 10, 70, 60), QPointF(-7.3, 4.6)}, 1},
+        {"half transparent", ImageLayer{"a", std::nullopt, {}, 0.4}, 1},
         {"turned", ImageLayer{"a", QRectF(55, 15, 80, 70), {}, 1.0, 33}, 10},
     };
     for (const QSize view : {QSize(100, 50), QSize(173, 87)}) {
