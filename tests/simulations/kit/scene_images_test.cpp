@@ -201,7 +201,7 @@ TEST(PreparedPictures, AreUsedOnlyWhileTheyMatchTheSourceTheDecoderAndTheWidth) 
         const bool green =
             picture->pixels.size() == QSize(5, 5) && picture->pixels.pixel(2, 2) == QColor(Qt::green).rgba();
         EXPECT_EQ(green, c.used);
-        if (!c.used) EXPECT_FALSE(picture->pixels.isNull());
+        EXPECT_FALSE(picture->pixels.isNull());
     }
 }
 
