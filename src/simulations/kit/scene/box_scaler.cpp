@@ -17,15 +17,13 @@ struct Tap {
 // Along one axis: source pixel i covers [i·r, (i+1)·r) of the target, r = target ÷ source ≤ 1,
 // so it touches at most two target pixels.
 struct Axis {
-    std::vector<std::array<Tap, 2>> taps;  // per kept source pixel, from `first`
-    int first = 0;                         // first kept source pixel
+    std::vector<std::array<Tap, 2>> taps;  // per kept source pixel, from the first kept one
     int targetBegin = 0;                   // target pixels reached: [targetBegin, targetEnd)
     int targetEnd = 0;
 };
 
 Axis axis(int sourceLength, int targetLength, int keptBegin, int keptEnd) {
     Axis a;
-    a.first = keptBegin;
     const double r = double(targetLength) / sourceLength;
     a.targetBegin = targetLength;
     for (int i = keptBegin; i < keptEnd; ++i) {

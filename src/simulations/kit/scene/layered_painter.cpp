@@ -92,8 +92,7 @@ const LayeredPainter::ScaledPicture& LayeredPainter::scaledPicture(const QString
     if (picture.size != size || picture.ratio != ratio) {
         picture.size = size;
         picture.ratio = ratio;
-        const bool cropped = decoded.box() != QRect(QPoint(0, 0), decoded.decodedSize);
-        if (cropped && size.width() <= decoded.decodedSize.width() && size.height() <= decoded.decodedSize.height()) {
+        if (!decoded.isWhole() && size.width() <= decoded.decodedSize.width() && size.height() <= decoded.decodedSize.height()) {
             // A small object on a large canvas: only the pixels around it are read and written.
             ScaledBox box = scaleDown(decoded, size);
             picture.image = std::move(box.image);

@@ -60,7 +60,7 @@ ScenePicture ScenePicture::cropped(const QImage& decoded) {
 }
 
 QImage ScenePicture::whole() const {
-    if (box() == QRect(QPoint(0, 0), decodedSize)) return pixels;
+    if (isWhole()) return pixels;
     QImage canvas(decodedSize, pixels.isNull() ? QImage::Format_ARGB32_Premultiplied : pixels.format());
     canvas.fill(Qt::transparent);
     if (!pixels.isNull()) {

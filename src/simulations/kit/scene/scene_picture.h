@@ -26,6 +26,8 @@ struct ScenePicture {
 
     // The kept pixels' rectangle in the whole decoded picture.
     QRect box() const { return QRect(offset, pixels.size()); }
+    // Whether the kept pixels are the whole decoded picture.
+    bool isWhole() const { return box() == QRect(QPoint(0, 0), decodedSize); }
     // The whole decoded picture, the kept pixels placed on a transparent canvas: the picture
     // as it was decoded.
     QImage whole() const;
