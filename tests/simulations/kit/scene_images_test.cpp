@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cstring>
+#include <functional>
 
 #include "support/run_task.h"
 #include "simulations/kit/scene/image_mask_loader.h"
@@ -146,15 +146,19 @@ TEST(PreparedPictures, GiveEverySimulationExactlyTheDecodedPictures) {
     }
 }
 
-// Rewrites a prepared file's pixels, and optionally one of its texts, keeping the rest.
-void rewritePrepared(const QString& file, const QImage& pixels, const QString& key = {}, const QString& value = {}) {
-    QImageReader reader(file);
-    const QStringList keys = reader.textKeys();
-    QImageWriter writer(file + ".new", "png");
-    for (const QString& k : keys) writer.setText(k, k == key ? value : reader.text(k));
-    ASSERT_TRUE(writer.write(pixels));
-    QFile::remove(file);
-    ASSERT_TRUE(QFile::rename(file + ".new", file));
+// Rewrites a prepared file's header through `change`, or cuts `cut` bytes off its end.
+void alterPrepared(const QString& file, const std::function<void(PreparedPictureHeader&)>& change, int cut) {
+    QFile prepared(file);
+    ASSERT_TRUE(prepared.open(QIODevice::ReadOnly));
+    QByteArray bytes = prepared.readAll();
+    prepared.close();
+    PreparedPictureHeader header;
+    std::memcpy(&header, bytes.constData(), sizeof header);
+    if (change) change(header);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    bytes.chop(cut);
+    ASSERT_TRUE(prepared.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(prepared.write(bytes), bytes.size());
 }
 
 TEST(PreparedPictures, AreUsedOnlyWhileTheyMatchTheSourceTheDecoderAndTheWidth) {
@@ -166,29 +170,31 @@ TEST(PreparedPictures, AreUsedOnlyWhileTheyMatchTheSourceTheDecoderAndTheWidth) 
     QImage door = filled(QSize(40, 20), Qt::transparent);
     door.setPixelColor(30, 5, Qt::blue);
 
-    // The prepared file's pixels are marked, so a load shows which way it went.
-    const QImage marked = filled(QSize(5, 5), Qt::green);
     struct Case {
         const char* name;
-        QString key;    // a text of the prepared file to change, or none
-        QString value;
+        std::function<void(PreparedPictureHeader&)> change;
+        int cut;  // bytes cut off the file's end
         bool changeSource;
         SizeI logicalSize;
         bool used;
     };
     const Case cases[] = {
-        {"matching", {}, {}, false, {16, 8}, true},
-        {"the source changed", {}, {}, true, {16, 8}, false},
-        {"another decode width", {}, {}, false, {8, 4}, false},
-        {"another decoder", "Corvane-Decoder", "Qt 5.0.0", false, {16, 8}, false},
-        {"a box outside the canvas", "Corvane-Offset", "38,0", false, {16, 8}, false},
+        {"matching", {}, 0, false, {16, 8}, true},
+        {"the source changed", {}, 0, true, {16, 8}, false},
+        {"another decode width", {}, 0, false, {8, 4}, false},
+        {"another decoder", [](auto& h) { std::strcpy(h.decoder, "Qt 5.0.0"); }, 0, false, {16, 8}, false},
+        {"a box outside the canvas", [](auto& h) { h.offsetX = 38; }, 0, false, {16, 8}, false},
+        {"the other byte order", [](auto& h) { h.byteOrder = 0x04030201; }, 0, false, {16, 8}, false},
+        {"pixels cut short", {}, 4, false, {16, 8}, false},
+        {"more pixels promised than held", [](auto& h) { ++h.height; }, 0, false, {16, 8}, false},
+        {"no header at all", {}, 1 << 20, false, {16, 8}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AssetFolder folder;
         folder.writePng(path, door);
         preparePictures(simulation, folder.root(), folder.root());
-        rewritePrepared(preparedFilePath(path, folder.root()), marked, c.key, c.value);
+        alterPrepared(preparedFilePath(path, folder.root()), c.change, c.cut);
         if (c.changeSource) {
             QImage moved = door;
             moved.setPixelColor(31, 5, Qt::red);
@@ -198,9 +204,8 @@ TEST(PreparedPictures, AreUsedOnlyWhileTheyMatchTheSourceTheDecoderAndTheWidth) 
         loaded.logicalSize = c.logicalSize;
         const ScenePicture* picture = loadFor(loaded, folder.root())->find(path);
         ASSERT_NE(picture, nullptr);
-        const bool green =
-            picture->pixels.size() == QSize(5, 5) && picture->pixels.pixel(2, 2) == QColor(Qt::green).rgba();
-        EXPECT_EQ(green, c.used);
+        // A prepared picture is painted from its file in place; a decoded one from memory.
+        EXPECT_EQ(picture->mapping != nullptr, c.used);
         EXPECT_FALSE(picture->pixels.isNull());
     }
 }

@@ -47,7 +47,7 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$icon" ] || fail "the desktop entry's icon $icon is missing"
 ls "$data/$version/lib" | grep -q '^libQt6Core' || fail "Qt is not bundled"
 # The pictures lie where the program reads them, beside the executable.
-for picture in assets/images/garage/garajArka.png prepared/assets/images/garage/garajArka.png; do
+for picture in assets/images/garage/garajArka.png prepared/assets/images/garage/garajArka.png.pixels; do
     [ -f "$data/$version/bin/$picture" ] || fail "bin/$picture is not installed"
 done
 

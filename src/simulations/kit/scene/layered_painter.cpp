@@ -117,6 +117,8 @@ const LayeredPainter::ScaledPicture& LayeredPainter::scaledPicture(const QString
         }
         // One of its pixels is one pixel of the device.
         picture.image.setDevicePixelRatio(ratio);
+        // Painted from the copy until the view's size changes again.
+        decoded.releaseResident();
     }
     return picture;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 #include "simulations/kit/module_descriptor.h"
@@ -14,12 +15,38 @@ namespace corvane {
 // in the PNG decoder alone, however little of it is visible), so the build decodes every
 // simulation's pictures at their window's decode width, crops them to their visible box and
 // writes the kept pixels beside the program, under "prepared/". A window's start reads those
-// small files instead. Each names the digest of the file it was made from, the decoder that
-// made it and its decode width: a window uses it only when all three still match, and decodes
-// the shipped picture otherwise, so a stale or missing prepared file only costs time.
+// files instead. Each names the digest of the file it was made from, the decoder that made it
+// and its decode width: a window uses it only when all three still match, and decodes the
+// shipped picture otherwise, so a stale or missing prepared file only costs time.
 //
-// The kept pixels are stored with straight alpha, exactly as the decoder scaled them: making
-// them premultiplied is the loader's step for both ways in, so both give the same pixels.
+// The kept pixels are stored uncompressed, premultiplied as the painter wants them, so a
+// window maps the file and paints from it without a copy. Once a picture is scaled for the
+// view, its pages go back to the system's file cache (ScenePicture::releaseResident): the
+// window holds the pictures at its own size only, and reads them again when its size changes.
+
+// A prepared file is this header, then the kept pixels row by row, premultiplied, as this
+// machine's QImage holds them (Format_ARGB32_Premultiplied).
+struct PreparedPictureHeader {
+    // Where the pixels start: past the header, on a boundary any row of pixels may start on.
+    static constexpr std::int64_t pixelsStart = 256;
+
+    char magic[8];  // "CVPIXEL1"
+    // 0x01020304 as the writer stored it: a file from a machine of the other byte order is
+    // not used.
+    std::uint32_t byteOrder;
+    std::int32_t format;
+    std::int32_t decodedWidth;
+    std::int32_t decodedHeight;
+    std::int32_t offsetX;
+    std::int32_t offsetY;
+    // 0 × 0 when the whole picture is transparent.
+    std::int32_t width;
+    std::int32_t height;
+    // The decoder's name and the source file's SHA-256 in hex, NUL-padded.
+    char decoder[32];
+    char sourceDigest[64];
+};
+static_assert(sizeof(PreparedPictureHeader) <= PreparedPictureHeader::pixelsStart);
 
 // The outcome of decoding a shipped picture on a worker thread. Exceptions do not cross
 // QtConcurrent cleanly, so the failure travels as a value.

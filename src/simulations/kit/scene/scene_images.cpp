@@ -42,8 +42,10 @@ DecodedPicture loadPicture(const QString& assetPath, const QString& root, int wi
         picture = std::move(decoded.picture);
     }
     // Painting premultiplied pixels is the raster engine's fast path; convert here, off the
-    // user-interface thread, rather than on every frame.
-    picture.pixels.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // user-interface thread, rather than on every frame. Prepared pixels already are, and are
+    // read in place: converting them would copy them.
+    if (picture.pixels.format() != QImage::Format_ARGB32_Premultiplied)
+        picture.pixels.convertTo(QImage::Format_ARGB32_Premultiplied);
     return {std::move(picture), std::nullopt};
 }
 

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "core/platform/mapped_file.h"
+
 namespace corvane {
 namespace {
 
@@ -69,6 +71,10 @@ QImage ScenePicture::whole() const {
         painter.drawImage(offset, pixels);
     }
     return canvas;
+}
+
+void ScenePicture::releaseResident() const {
+    if (mapping && !pixels.isNull()) mapping->releaseResident(pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes()));
 }
 
 }  // namespace corvane

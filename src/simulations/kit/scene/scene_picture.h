@@ -4,8 +4,11 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <memory>
 
 namespace corvane {
+
+class MappedFile;
 
 // One decoded scene picture held as its visible part only. Most scene pictures are a small
 // object on a large transparent canvas; keeping the box around the pixels that are not fully
@@ -19,6 +22,9 @@ struct ScenePicture {
     QPoint offset;
     // The whole decoded picture's size.
     QSize decodedSize;
+    // The prepared file the kept pixels are read from in place; null when they were decoded
+    // into memory.
+    std::shared_ptr<const MappedFile> mapping;
 
     // Crops a decoded picture to its visible box plus the rim; keeps it whole when more than
     // half of it is visible.
@@ -31,6 +37,10 @@ struct ScenePicture {
     // The whole decoded picture, the kept pixels placed on a transparent canvas: the picture
     // as it was decoded.
     QImage whole() const;
+    // Hands pixels read from a prepared file back to the system's file cache until they are
+    // read again; for pixels in memory it does nothing. For a picture painted only through a
+    // copy made from it.
+    void releaseResident() const;
 };
 
 }  // namespace corvane
