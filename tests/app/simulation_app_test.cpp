@@ -256,8 +256,9 @@ TEST_F(RunSimulationTest, TheGarageOpensClearedWithItsShellAndClosesGuardBeforeB
 
     SimShell* shell = window->findChild<SimShell*>();
     SharedMemory& block = shell->model().memory();
-    for (int slot = 0; slot < SharedMemory::slotCount; ++slot)
+    for (int slot = 0; slot < SharedMemory::slotCount; ++slot) {
         if (slot != garage::doorClosedPercent) EXPECT_EQ(block.read(slot), 0) << "slot " << slot;
+    }
     EXPECT_EQ(block.read(garage::doorClosedPercent), 100);
     shoot(QStringLiteral("garage"));
     window->resize(720, 560);

@@ -129,7 +129,7 @@ TEST(LayeredPainter, ACroppedPicturePaintsTheSamePixelsAsTheWholeOne) {
 
     const auto croppedImages = std::make_shared<const SceneImages>(imageSize, QHash<QString, ScenePicture>{{"a", cropped}});
     const auto wholeImages = std::make_shared<const SceneImages>(
-        imageSize, QHash<QString, ScenePicture>{{"a", ScenePicture{canvas, QPoint(0, 0), imageSize}}});
+        imageSize, QHash<QString, ScenePicture>{{"a", ScenePicture{canvas, QPoint(0, 0), imageSize, nullptr}}});
     // Upright layers are copied from pictures scaled once for the view: the cropped one is
     // averaged around its box, the whole one by Qt's smooth scaling, which round differently by
     // at most one level of 255. A turned one is filtered from a source rectangle that starts
