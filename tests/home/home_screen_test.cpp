@@ -20,6 +20,7 @@
 #include "home/widgets/showcase_panel.h"
 #include "home/widgets/start_button.h"
 #include "support/host_process.h"
+#include "support/host_services.h"
 #include "simulations/kit/scene/assets.h"
 
 namespace corvane {
@@ -62,32 +63,19 @@ protected:
     }
 
     HomeServices makeServices() {
-        auto api = std::make_shared<ApiClient>(std::chrono::seconds(5));
-        LibraryServiceOptions options = LibraryServiceOptions::defaults();
-        options.endpoints = host->endpoints();
-        return HomeServices{
-            .endpoints = host->endpoints(),
-            .api = api,
-            .docVid = std::make_shared<DocVidService>(*api, host->endpoints()),
-            .libraries = std::make_shared<LibraryService>(*api, options),
-            .settings = settings,
-            .launcher = std::make_shared<SimLauncher>(
-                "/opt/corvane/corvane", AppArgs::forSimulation,
-                [this](const std::string& program, const std::vector<std::string>& arguments) {
-                    started.push_back({program, arguments});
-                    return startRefusal;
-                },
-                [this](std::string_view id) { return runningIds.contains(std::string(id)); }),
-            .pictures = std::make_shared<PictureLoader>(QString()),
-            .openUrl =
-                [this](QUrl url) -> QCoro::Task<bool> {
-                opened.push_back(url);
-                co_return openAccepted;
+        HomeServices services = testing::hostServices(*host, settings);
+        services.launcher = std::make_shared<SimLauncher>(
+            "/opt/corvane/corvane", AppArgs::forSimulation,
+            [this](const std::string& program, const std::vector<std::string>& arguments) {
+                started.push_back({program, arguments});
+                return startRefusal;
             },
-            .pickFolder = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-            .updateFolder = []() -> QCoro::Task<QString> { co_return QString(); },
-            .closeWindow = []() -> QCoro::Task<> { co_return; },
+            [this](std::string_view id) { return runningIds.contains(std::string(id)); });
+        services.openUrl = [this](QUrl url) -> QCoro::Task<bool> {
+            opened.push_back(url);
+            co_return openAccepted;
         };
+        return services;
     }
 
     void show(const QString& language) {

@@ -20,6 +20,7 @@
 #include "core/platform/installer.h"
 #include "home/widgets/update_dialog.h"
 #include "support/host_process.h"
+#include "support/host_services.h"
 #include "support/throwaway_ca.h"
 #include "simulations/kit/scene/assets.h"
 
@@ -88,36 +89,24 @@ protected:
             .openSettings = [] { return std::make_shared<testing::MemorySettingsStore>(); },
             .screens = [] { return std::vector<QRect>{QRect(0, 0, 1920, 1080)}; },
             .services = [this](std::shared_ptr<SettingsStore> settings, std::function<void()> closeWindow) {
-                auto api = std::make_shared<ApiClient>(std::chrono::seconds(5));
-                LibraryServiceOptions options = LibraryServiceOptions::defaults();
-                options.endpoints = host->endpoints();
-                auto libraries = std::make_shared<LibraryService>(*api, options);
-                auto updates = std::make_shared<UpdateService>(*api, *libraries);
-                return HomeServices{
-                    .endpoints = host->endpoints(),
-                    .api = api,
-                    .docVid = std::make_shared<DocVidService>(*api, host->endpoints()),
-                    .libraries = libraries,
-                    .settings = std::move(settings),
-                    .launcher = std::make_shared<SimLauncher>(
-                        "/opt/corvane/corvane", AppArgs::forSimulation,
-                        [this](const std::string& program, const std::vector<std::string>&) {
-                            started.push_back(program);
-                            return std::optional<std::string>();
-                        },
-                        [](std::string_view) { return false; }),
-                    .pictures = std::make_shared<PictureLoader>(QString()),
-                    .openUrl = [](QUrl) -> QCoro::Task<bool> { co_return true; },
-                    .pickFolder = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-                    .updateFolder = [this]() -> QCoro::Task<QString> { co_return updateFolder(); },
-                    .closeWindow = [closeWindow]() -> QCoro::Task<> {
-                        closeWindow();
-                        co_return;
+                HomeServices services = testing::hostServices(*host, std::move(settings));
+                services.launcher = std::make_shared<SimLauncher>(
+                    "/opt/corvane/corvane", AppArgs::forSimulation,
+                    [this](const std::string& program, const std::vector<std::string>&) {
+                        started.push_back(program);
+                        return std::optional<std::string>();
                     },
-                    .updates = updates,
-                    .currentVersion = AppVersion(2, 1, 5),
-                    .launchInstaller = corvane::launchInstaller,
+                    [](std::string_view) { return false; });
+                services.openUrl = [](QUrl) -> QCoro::Task<bool> { co_return true; };
+                services.updateFolder = [this]() -> QCoro::Task<QString> { co_return updateFolder(); };
+                services.closeWindow = [closeWindow]() -> QCoro::Task<> {
+                    closeWindow();
+                    co_return;
                 };
+                services.updates = std::make_shared<UpdateService>(*services.api, *services.libraries);
+                services.currentVersion = AppVersion(2, 1, 5);
+                services.launchInstaller = corvane::launchInstaller;
+                return services;
             },
             .assetRoot = assetRoot(),
         };

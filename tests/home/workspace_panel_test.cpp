@@ -23,6 +23,7 @@
 #include "home/widgets/tool_status.h"
 #include "home/widgets/workspace_panel.h"
 #include "support/host_process.h"
+#include "support/host_services.h"
 #include "simulations/kit/scene/assets.h"
 
 namespace corvane {
@@ -56,36 +57,21 @@ protected:
     }
 
     HomeServices makeServices() {
-        auto api = std::make_shared<ApiClient>(std::chrono::seconds(5));
-        LibraryServiceOptions options = LibraryServiceOptions::defaults();
-        options.endpoints = host->endpoints();
-        return HomeServices{
-            .endpoints = host->endpoints(),
-            .api = api,
-            .docVid = std::make_shared<DocVidService>(*api, host->endpoints()),
-            .libraries = std::make_shared<LibraryService>(*api, options),
-            .settings = settings,
-            .launcher = std::make_shared<SimLauncher>("/opt/corvane/corvane", AppArgs::forSimulation),
-            .pictures = std::make_shared<PictureLoader>(QString()),
-            .openUrl =
-                [this](QUrl url) -> QCoro::Task<bool> {
-                opened.push_back(url);
-                co_return true;
-            },
-            .pickFolder =
-                [this](QString label) -> QCoro::Task<std::optional<QString>> {
-                pickerLabels.push_back(label);
-                co_return picked;
-            },
-            .updateFolder = []() -> QCoro::Task<QString> { co_return QString(); },
-            .closeWindow = []() -> QCoro::Task<> { co_return; },
-            .openInEditor = [this](QString folder) { return editor(std::move(folder)); },
-            .findTool =
-                [this](ToolKind kind) -> QCoro::Task<std::optional<ToolInfo>> {
-                while (searchHeld) co_await QCoro::sleepFor(5ms);
-                co_return tools.contains(kind) ? std::optional(tools.at(kind)) : std::nullopt;
-            },
+        HomeServices services = testing::hostServices(*host, settings);
+        services.openUrl = [this](QUrl url) -> QCoro::Task<bool> {
+            opened.push_back(url);
+            co_return true;
         };
+        services.pickFolder = [this](QString label) -> QCoro::Task<std::optional<QString>> {
+            pickerLabels.push_back(label);
+            co_return picked;
+        };
+        services.openInEditor = [this](QString folder) { return editor(std::move(folder)); };
+        services.findTool = [this](ToolKind kind) -> QCoro::Task<std::optional<ToolInfo>> {
+            while (searchHeld) co_await QCoro::sleepFor(5ms);
+            co_return tools.contains(kind) ? std::optional(tools.at(kind)) : std::nullopt;
+        };
+        return services;
     }
 
     void show(const QString& language) {

@@ -97,7 +97,7 @@ protected:
             return shell;
         }));
         shell->model().addListener([this] { ++notifications; });
-        QTest::qWaitForWindowExposed(window);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
     template <class T = QWidget>
