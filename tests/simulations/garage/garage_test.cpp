@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "core/l10n/app_localizations.h"
+#include "support/scene_description.h"
 #include "support/sim_host.h"
 #include "simulations/garage/garage_controls.h"
 #include "simulations/garage/garage_keypad.h"
@@ -26,35 +27,6 @@ SimHost::ModelFactory garageModel() {
 }
 
 GarageModel& garageOf(SimHost& host) { return static_cast<GarageModel&>(*host.model); }
-
-// One line per layer, enough to tell every state of the scene apart.
-std::vector<std::string> describe(const SceneLayers& layers) {
-    std::vector<std::string> lines;
-    for (const SceneLayer& layer : layers) {
-        if (const auto* image = std::get_if<ImageLayer>(&layer)) {
-            QString line = QFileInfo(image->asset).fileName();
-            if (image->source) {
-                const QRectF s = *image->source;
-                line += QStringLiteral(" (%1,%2)-(%3,%4)").arg(s.left()).arg(s.top()).arg(s.right()).arg(s.bottom());
-            }
-            if (!image->offset.isNull()) line += QStringLiteral(" +(%1,%2)").arg(image->offset.x()).arg(image->offset.y());
-            EXPECT_EQ(image->opacity, 1.0);
-            EXPECT_EQ(image->rotation, 0.0);
-            lines.push_back(line.toStdString());
-        } else if (const auto* rect = std::get_if<RectLayer>(&layer)) {
-            const QRectF r = rect->rect;
-            const QColor c = rect->color;
-            lines.push_back(QStringLiteral("outline (%1,%2)-(%3,%4) rgba(%5,%6,%7,%8) width %9%10")
-                                .arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom())
-                                .arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha())
-                                .arg(rect->strokeWidth).arg(rect->filled ? " filled" : "")
-                                .toStdString());
-        } else {
-            lines.push_back("other");
-        }
-    }
-    return lines;
-}
 
 const std::string background = "garajArka.png";
 const std::string light = "garajIsik.png (654,516)-(1962,1455)";
@@ -89,7 +61,7 @@ TEST(GarageScene, LayersFollowTheLampWarningAndDoorSlots) {
         memory.write(garage::doorMotor, 1);
         for (int i = 0; i < c.openingSteps; ++i) model.step();
         for (const auto& [slot, value] : c.slots) memory.write(slot, value);
-        EXPECT_EQ(describe(GarageScene::layers(model)), c.expected);
+        EXPECT_EQ(testing::describeLayers(GarageScene::layers(model)), c.expected);
     }
 }
 
@@ -238,7 +210,8 @@ TEST(GarageModule, IsFoundByItsExactIdAndBuildsTheGarage) {
     ASSERT_NE(dynamic_cast<GarageModel*>(model.get()), nullptr);
     EXPECT_EQ(memory.read(12), 0);
     EXPECT_EQ(memory.read(garage::doorClosedPercent), 100);
-    EXPECT_EQ(describe(module->layers(*model)), (std::vector<std::string>{background, doorClosed, lintel, shade}));
+    EXPECT_EQ(testing::describeLayers(module->layers(*model)),
+              (std::vector<std::string>{background, doorClosed, lintel, shade}));
     EXPECT_EQ(module->sceneControls().size(), 12u);
 }
 

@@ -18,6 +18,7 @@
 #include "app/simulation_app.h"
 #include "core/platform/single_instance.h"
 #include "core/l10n/app_localizations.h"
+#include "support/scene_description.h"
 #include "support/in_process_simulation.h"
 #include "support/memory_settings_store.h"
 #include "support/sim_host.h"
@@ -72,35 +73,6 @@ void drive(SelfDrivingModel& car, int driveValue, int steering, int steps) {
     for (int i = 0; i < steps; ++i) car.step();
 }
 
-QString number(double value) { return QString::number(value, 'f', 4); }
-
-// One line per layer, enough to tell every state of the picture apart.
-std::vector<std::string> describe(const SceneLayers& layers) {
-    std::vector<std::string> lines;
-    for (const SceneLayer& layer : layers) {
-        if (const auto* image = std::get_if<ImageLayer>(&layer)) {
-            QString line = QFileInfo(image->asset).fileName();
-            if (image->source) {
-                const QRectF s = *image->source;
-                line += QStringLiteral(" (%1,%2)-(%3,%4)").arg(s.left()).arg(s.top()).arg(s.right()).arg(s.bottom());
-            }
-            if (!image->offset.isNull())
-                line += QStringLiteral(" +(%1,%2)").arg(number(image->offset.x()), number(image->offset.y()));
-            if (image->rotation != 0.0) line += QStringLiteral(" turned %1").arg(image->rotation);
-            EXPECT_EQ(image->opacity, 1.0);
-            lines.push_back(line.toStdString());
-        } else if (const auto* ray = std::get_if<LineLayer>(&layer)) {
-            lines.push_back(QStringLiteral("ray (%1,%2)-(%3,%4) %5 width %6")
-                                .arg(ray->from.x()).arg(ray->from.y()).arg(ray->to.x()).arg(ray->to.y())
-                                .arg(ray->color.name(QColor::HexArgb)).arg(ray->width)
-                                .toStdString());
-        } else {
-            lines.push_back("other");
-        }
-    }
-    return lines;
-}
-
 const std::string ground = "yolGnl.png";
 const std::string trackLines = "yolCzg.png";
 // The car's corner (454, 494) minus the picture's own corner in logical units.
@@ -128,7 +100,7 @@ TEST(SelfDrivingScene, LayersAtTheStartDrawOnlyTheRaysThatMeetALineAtMultiplesOf
         SCOPED_TRACE(c.name);
         LocalSharedMemory memory;
         SelfDrivingModel model(memory, c.mask);
-        EXPECT_EQ(describe(SelfDrivingScene::layers(model)), c.expected);
+        EXPECT_EQ(testing::describeLayers(SelfDrivingScene::layers(model)), c.expected);
         for (const auto& [slot, distance] : c.distances) EXPECT_EQ(memory.read(slot), distance) << "slot " << slot;
     }
 }
@@ -310,7 +282,7 @@ TEST(SelfDrivingModule, IsFoundByItsIdReadsItsTrackFromTheLinesPictureAndReports
     EXPECT_EQ(car->mask().bytes, shippedMask().bytes) << "the mask beside the program is the shipped one";
     for (int slot = lidarSlotCount; slot < SharedMemory::slotCount; ++slot) EXPECT_EQ(memory.read(slot), 0) << slot;
     expectRaysMatchTheirSlots(*car, start);
-    EXPECT_EQ(describe(module->layers(*car))[2], carAtStart);
+    EXPECT_EQ(testing::describeLayers(module->layers(*car))[2], carAtStart);
     EXPECT_TRUE(module->sceneControls().empty());
 
     for (const auto& [value, shown] : {std::pair{1, true}, {0, false}, {2, false}, {-1, false}}) {
