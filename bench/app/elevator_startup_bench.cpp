@@ -2,19 +2,15 @@
 // painting the first frame of the scene at the default window size. /1 reads them prepared,
 // from beside the program as a build leaves them; /0 decodes the shipped pictures, as a window
 // without its prepared files does. Run each alone (--benchmark_filter), so the peak resident
-// memory it reports is its own and not another benchmark's.
+// memory it reports is its own and not another benchmark's. The program's main() is the window
+// benchmarks' shared one (app_bench.cpp).
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <QApplication>
-#include <QCoro/QCoroTask>
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QWidget>
-#include <stdexcept>
 
+#include "app_bench.h"
 #include "core/shared_memory/shared_memory.h"
 #include "simulations/elevator/elevator_model.h"
 #include "simulations/kit/scene/scene_images.h"
@@ -29,40 +25,25 @@ namespace {
 // The elevator window (685 × 949) less its 270-wide panel, menu bar (34) and divider (1).
 constexpr QSize viewSize(415, 914);
 
-double peakResidentMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
 void elevatorFirstFrame(benchmark::State& state) {
     const QString root = QString::fromUtf8(state.range(0) == 1 ? CORVANE_PROGRAM_ROOT : CORVANE_SOURCE_ROOT);
     const SimulationModule& module = *findModule("elevator");
     const ModuleDescriptor& d = module.descriptor();
-    QStringList paths;
-    for (const std::string& p : d.imagePaths) {
-        paths << QString::fromStdString(p);
-        const QString file = QDir(root).filePath(paths.back());
-        if (!QFileInfo::exists(file)) throw std::runtime_error("missing picture: " + file.toStdString());
-    }
     LocalSharedMemory memory;
     ElevatorModel model(memory);
     QWidget shell;
     new SimScope(model, &shell);
     QImage frame(viewSize, QImage::Format_ARGB32_Premultiplied);
-    const double before = peakResidentMiB();
+    const double before = bench::peakResidentMiB();
 
     for (auto _ : state) {
-        const std::shared_ptr<const SceneImages> images =
-            QCoro::waitFor(SceneImages::load(paths, QSize(d.imageSize.width, d.imageSize.height),
-                                             QSize(d.logicalSize.width, d.logicalSize.height),
-                                             root));
+        const std::shared_ptr<const SceneImages> images = bench::loadSceneImages(d, root);
         SceneView view(module, model, images, &shell);
         view.resize(viewSize);
         view.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.counters["peak_rss_MiB"] = peakResidentMiB();
+    state.counters["peak_rss_MiB"] = bench::peakResidentMiB();
     state.counters["rss_before_MiB"] = before;
 }
 // Wall time: the pictures decode on worker threads.
@@ -70,13 +51,3 @@ BENCHMARK(elevatorFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Us
 
 }  // namespace
 }  // namespace corvane
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,17 +1,14 @@
 // One frame of the garage window's picture at the default window size: the letterboxed
 // scene with its five pictures and the keypad, painted the way a model notification does.
+// The program's main() is the window benchmarks' shared one (app_bench.cpp).
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QCoro/QCoroTask>
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
-#include <stdexcept>
 
+#include "app_bench.h"
 #include "core/shared_memory/shared_memory.h"
 #include "simulations/garage/garage_model.h"
 #include "simulations/kit/scene/scene_images.h"
@@ -28,19 +25,8 @@ namespace {
 constexpr QSize sceneViewSize(1035, 672);
 
 std::shared_ptr<const SceneImages> garageImages() {
-    static const std::shared_ptr<const SceneImages> images = [] {
-        const ModuleDescriptor& d = findModule("garage")->descriptor();
-        QStringList paths;
-        for (const std::string& p : d.imagePaths) {
-            paths << QString::fromStdString(p);
-            // A failed load never returns from waitFor; fail loudly instead of hanging.
-            const QString file = QDir(QStringLiteral(CORVANE_SOURCE_ROOT)).filePath(paths.back());
-            if (!QFileInfo::exists(file)) throw std::runtime_error("missing picture: " + file.toStdString());
-        }
-        return QCoro::waitFor(SceneImages::load(paths, QSize(d.imageSize.width, d.imageSize.height),
-                                                QSize(d.logicalSize.width, d.logicalSize.height),
-                                                QStringLiteral(CORVANE_SOURCE_ROOT)));
-    }();
+    static const std::shared_ptr<const SceneImages> images =
+        bench::loadSceneImages(findModule("garage")->descriptor(), QStringLiteral(CORVANE_SOURCE_ROOT));
     return images;
 }
 
@@ -73,13 +59,3 @@ BENCHMARK(garageFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTi
 
 }  // namespace
 }  // namespace corvane
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

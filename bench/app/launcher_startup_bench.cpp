@@ -5,7 +5,6 @@
 // would show here as a late first frame.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <QTcpServer>
 
 #include "app/app_args.h"
+#include "app_bench.h"
 #include "app/main_app.h"
 #include "support/memory_settings_store.h"
 
@@ -48,12 +48,6 @@ protected:
     }
 };
 
-double peakResidentMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void launcherFirstFrame(benchmark::State& state) {
     QTcpServer silent;  // accepts, never answers
     silent.listen(QHostAddress::LocalHost);
@@ -84,19 +78,9 @@ void launcherFirstFrame(benchmark::State& state) {
     }
     qApp->removeEventFilter(&watcher);
     state.counters["exec_to_first_frame_ms"] = sinceExec;
-    state.counters["peak_rss_MiB"] = peakResidentMiB();
+    state.counters["peak_rss_MiB"] = bench::peakResidentMiB();
 }
 BENCHMARK(launcherFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 }  // namespace corvane
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,13 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoro/QCoroTask>
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QWidget>
-#include <stdexcept>
 
+#include "app_bench.h"
 #include "core/shared_memory/shared_memory.h"
 #include "simulations/elevator/elevator_model.h"
 #include "simulations/kit/scene/scene_images.h"
@@ -28,17 +25,7 @@ constexpr QSize elevatorViewSize(415, 914);
 constexpr QSize roomViewSize(1016, 685);
 
 std::shared_ptr<const SceneImages> loadImages(const char* id) {
-    const ModuleDescriptor& d = findModule(id)->descriptor();
-    QStringList paths;
-    for (const std::string& p : d.imagePaths) {
-        paths << QString::fromStdString(p);
-        // A failed load never returns from waitFor; fail loudly instead of hanging.
-        const QString file = QDir(QStringLiteral(CORVANE_SOURCE_ROOT)).filePath(paths.back());
-        if (!QFileInfo::exists(file)) throw std::runtime_error("missing picture: " + file.toStdString());
-    }
-    return QCoro::waitFor(SceneImages::load(paths, QSize(d.imageSize.width, d.imageSize.height),
-                                            QSize(d.logicalSize.width, d.logicalSize.height),
-                                            QStringLiteral(CORVANE_SOURCE_ROOT)));
+    return bench::loadSceneImages(findModule(id)->descriptor(), QStringLiteral(CORVANE_SOURCE_ROOT));
 }
 
 void paintFrames(benchmark::State& state, const char* id, SimulationModel& model,

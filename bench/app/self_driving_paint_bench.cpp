@@ -1,16 +1,13 @@
 // One frame of the self-driving window's picture at the default window size: the track, its
 // lines, the car turned to its heading and the red lidar rays, painted the way a model
-// notification does. The program's main() is the scene benchmarks' shared one.
+// notification does. The program's main() is the window benchmarks' shared one.
 
 #include <benchmark/benchmark.h>
 
-#include <QCoro/QCoroTask>
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QWidget>
-#include <stdexcept>
 
+#include "app_bench.h"
 #include "core/shared_memory/shared_memory.h"
 #include "simulations/kit/scene/image_mask_loader.h"
 #include "simulations/kit/scene/scene_images.h"
@@ -20,6 +17,7 @@
 #include "simulations/self_driving/self_driving_model.h"
 #include "simulations/self_driving/self_driving_slots.h"
 #include "simulations/modules.h"
+#include "support/run_task.h"
 
 namespace corvane {
 namespace {
@@ -30,34 +28,17 @@ constexpr QSize sceneViewSize(697, 846);
 
 const ModuleDescriptor& descriptor() { return findModule("self_driving")->descriptor(); }
 
-QString sourceFile(const std::string& assetPath) {
-    const QString file = QDir(QStringLiteral(CORVANE_SOURCE_ROOT)).filePath(QString::fromStdString(assetPath));
-    // A failed load never returns from waitFor; fail loudly instead of hanging.
-    if (!QFileInfo::exists(file)) throw std::runtime_error("missing picture: " + file.toStdString());
-    return file;
-}
-
 std::shared_ptr<const SceneImages> carImages() {
-    static const std::shared_ptr<const SceneImages> images = [] {
-        const ModuleDescriptor& d = descriptor();
-        QStringList paths;
-        for (const std::string& p : d.imagePaths) {
-            sourceFile(p);
-            paths << QString::fromStdString(p);
-        }
-        return QCoro::waitFor(SceneImages::load(paths, QSize(d.imageSize.width, d.imageSize.height),
-                                                QSize(d.logicalSize.width, d.logicalSize.height),
-                                                QStringLiteral(CORVANE_SOURCE_ROOT)));
-    }();
+    static const std::shared_ptr<const SceneImages> images =
+        bench::loadSceneImages(descriptor(), QStringLiteral(CORVANE_SOURCE_ROOT));
     return images;
 }
 
 const ImageMask& trackMask() {
     static const ImageMask mask = [] {
         const ModuleDescriptor& d = descriptor();
-        sourceFile(*d.maskAsset);
-        return QCoro::waitFor(loadImageMask(QString::fromStdString(*d.maskAsset), d.logicalSize.width,
-                                            d.logicalSize.height, QStringLiteral(CORVANE_SOURCE_ROOT)));
+        return testing::runTask(loadImageMask(QString::fromStdString(*d.maskAsset), d.logicalSize.width,
+                                              d.logicalSize.height, QStringLiteral(CORVANE_SOURCE_ROOT)));
     }();
     return mask;
 }
