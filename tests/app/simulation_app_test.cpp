@@ -14,12 +14,13 @@
 #include "app/simulation_app.h"
 #include "core/platform/single_instance.h"
 #include "core/storage/settings_keys.h"
-#include "support/memory_settings_store.h"
 #include "simulations/elevator/elevator_cabin_panel.h"
 #include "simulations/garage/garage_slots.h"
 #include "simulations/kit/shell/sim_shell.h"
 #include "simulations/self_driving/self_driving_assets.h"
 #include "simulations/self_driving/self_driving_model.h"
+#include "support/memory_settings_store.h"
+#include "support/private_runtime_folder.h"
 #include "support/run_task.h"
 
 namespace corvane {
@@ -54,10 +55,6 @@ private:
 class RunSimulationTest : public ::testing::Test {
 protected:
     RunSimulationTest() {
-        // The guard's lock files live in the runtime folder: one of our own keeps this test
-        // apart from any garage window running on the machine.
-        previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         environment.openSettings = [this] { return settings; };
         environment.acquireGuard = [](std::string_view id) { return SingleInstance::tryAcquire(id); };
         environment.openBlock = [this](const std::string& name) -> std::unique_ptr<SharedMemory> {
@@ -70,7 +67,6 @@ protected:
     }
     ~RunSimulationTest() override {
         if (window) delete window.data();
-        qputenv("XDG_RUNTIME_DIR", previousRuntime);
     }
 
     AppWindow* run(const QString& id, std::optional<QString> language) {
@@ -103,8 +99,8 @@ protected:
             window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
 
-    QTemporaryDir runtime;
-    QByteArray previousRuntime;
+    // The guards' lock files go to a runtime folder of this test's own.
+    testing::PrivateRuntimeFolder runtime;
     std::shared_ptr<testing::MemorySettingsStore> settings = std::make_shared<testing::MemorySettingsStore>();
     std::shared_ptr<BlockRecord> record = std::make_shared<BlockRecord>();
     std::string openedBlock;
@@ -257,7 +253,9 @@ TEST_F(RunSimulationTest, TheGarageOpensClearedWithItsShellAndClosesGuardBeforeB
     SimShell* shell = window->findChild<SimShell*>();
     SharedMemory& block = shell->model().memory();
     for (int slot = 0; slot < SharedMemory::slotCount; ++slot) {
-        if (slot != garage::doorClosedPercent) EXPECT_EQ(block.read(slot), 0) << "slot " << slot;
+        if (slot != garage::doorClosedPercent) {
+            EXPECT_EQ(block.read(slot), 0) << "slot " << slot;
+        }
     }
     EXPECT_EQ(block.read(garage::doorClosedPercent), 100);
     shoot(QStringLiteral("garage"));

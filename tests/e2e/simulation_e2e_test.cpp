@@ -2,7 +2,6 @@
 // block, as the learner's own program would.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -22,6 +21,7 @@
 #include "corvane.h"
 #include "simulations/kit/scene/image_mask_loader.h"
 #include "simulations/self_driving/self_driving_model.h"
+#include "support/eventually.h"
 #include "support/run_task.h"
 
 namespace corvane {
@@ -55,19 +55,6 @@ public:
 private:
     std::int32_t* m_slots = nullptr;
 };
-
-// Polls `condition` every 10 ms for up to a minute (start-up decodes large pictures).
-template <class Condition>
-bool eventually(Condition condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < waitLimitMs) {
-        if (condition()) return true;
-        QTest::qWait(10);
-    }
-    return condition();
-}
-
 class SimulationProcessTest : public ::testing::Test {
 protected:
     SimulationProcessTest() {
@@ -116,11 +103,11 @@ protected:
     // The running garage rewrites the closed percentage at every step.
     static bool garageSteps(LearnerBlock& block) {
         block.write(doorClosedSlot, -7);
-        return eventually([&] { return block.read(doorClosedSlot) != -7; });
+        return testing::eventually([&] { return block.read(doorClosedSlot) != -7; });
     }
     // A garage that has opened its block shows the closed door in slot 18.
     static bool waitForGarage(LearnerBlock& block) {
-        return eventually([&] { return block.open() && block.read(doorClosedSlot) == 100; });
+        return testing::eventually([&] { return block.open() && block.read(doorClosedSlot) == 100; });
     }
 
     QTemporaryDir home;
@@ -140,7 +127,7 @@ TEST_F(SimulationProcessTest, TheGarageDoorAnswersTheLearnersProgram) {
     std::set<std::int32_t> seen;
     std::int32_t last = 100;
     bool monotonic = true;
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(testing::eventually([&] {
         const std::int32_t now = block.read(doorClosedSlot);
         monotonic = monotonic && now <= last;
         last = now;
@@ -152,7 +139,7 @@ TEST_F(SimulationProcessTest, TheGarageDoorAnswersTheLearnersProgram) {
 
     // Close again: back to 100.
     block.write(doorMotorSlot, 2);
-    EXPECT_TRUE(eventually([&] { return block.read(doorClosedSlot) == 100; }));
+    EXPECT_TRUE(testing::eventually([&] { return block.read(doorClosedSlot) == 100; }));
 
     // Two close requests: the window closes once, saving its bounds and letting the guard go.
     requestClose(garage);
@@ -250,7 +237,7 @@ TEST_F(SimulationProcessTest, TheCarsLidarAndCollisionGuardAnswerTheLearnersProg
     corvane_write(car, SELF_DRIVING_DRIVE, SELF_DRIVING_DRIVE_FORWARD);
     QProcess* window = start({QStringLiteral("--sim=self_driving"), QStringLiteral("--lang=tr")});
     // Up once the block was cleared and the first scan reached its last ray.
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(testing::eventually([&] {
         return corvane_read(car, SELF_DRIVING_DRIVE) == 0 && corvane_read(car, SELF_DRIVING_LIDAR_SLOT_COUNT - 1) != 0;
     }));
     for (int ray = 0; ray < SELF_DRIVING_LIDAR_SLOT_COUNT; ++ray)
@@ -259,7 +246,7 @@ TEST_F(SimulationProcessTest, TheCarsLidarAndCollisionGuardAnswerTheLearnersProg
 
     // Straight up the lane until the guard stops the car before the bend's line.
     corvane_write(car, SELF_DRIVING_DRIVE, SELF_DRIVING_DRIVE_FORWARD);
-    ASSERT_TRUE(eventually([&] { return corvane_read(car, SELF_DRIVING_DRIVE) == SELF_DRIVING_DRIVE_STOP; }));
+    ASSERT_TRUE(testing::eventually([&] { return corvane_read(car, SELF_DRIVING_DRIVE) == SELF_DRIVING_DRIVE_STOP; }));
     EXPECT_EQ(corvane_read(car, SELF_DRIVING_COLLISION), 1);
     int closestAhead = SELF_DRIVING_LIDAR_RANGE + 1;
     for (int ray = SELF_DRIVING_LIDAR_AHEAD_RAY - 12; ray <= SELF_DRIVING_LIDAR_AHEAD_RAY + 12; ++ray)

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/simulation_app.h"
 #include "core/platform/single_instance.h"
 #include "simulations/kit/inspector/slot_inspector.h"
 #include "simulations/kit/shell/sim_shell.h"
+#include "support/eventually.h"
 #include "support/memory_settings_store.h"
+#include "support/private_runtime_folder.h"
 #include "support/run_task.h"
 
 namespace corvane {
@@ -24,21 +24,8 @@ namespace {
 constexpr int warningBlueSlot = 16;
 constexpr int waitLimitMs = 60'000;
 
-template <class Condition>
-bool eventually(Condition condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < waitLimitMs) {
-        if (condition()) return true;
-        QTest::qWait(10);
-    }
-    return condition();
-}
-
 TEST(SlotInspectorEndToEnd, ALearnersProgramWritesAndTheRowShowsTheValue) {
-    QTemporaryDir runtime;
-    const QByteArray previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const testing::PrivateRuntimeFolder runtime;
     SimulationEnvironment environment = SimulationEnvironment::real();
     auto settings = std::make_shared<testing::MemorySettingsStore>();
     environment.openSettings = [settings] { return settings; };
@@ -52,7 +39,7 @@ TEST(SlotInspectorEndToEnd, ALearnersProgramWritesAndTheRowShowsTheValue) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
     QTest::keyClick(window->windowHandle(), Qt::Key_F2);
-    ASSERT_TRUE(eventually([&] { return shell->inspector() && shell->inspector()->isVisible(); }));
+    ASSERT_TRUE(testing::eventually([&] { return shell->inspector() && shell->inspector()->isVisible(); }));
     auto* box = window->findChild<QLineEdit*>(QStringLiteral("slot-value-%1").arg(warningBlueSlot));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("0"));
@@ -72,10 +59,9 @@ TEST(SlotInspectorEndToEnd, ALearnersProgramWritesAndTheRowShowsTheValue) {
     EXPECT_EQ(learner.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(learner.exitCode(), 0);
 
-    EXPECT_TRUE(eventually([&] { return box->text() == QStringLiteral("173"); })) << box->text().toStdString();
+    EXPECT_TRUE(testing::eventually([&] { return box->text() == QStringLiteral("173"); })) << box->text().toStdString();
 
     delete window.data();
-    qputenv("XDG_RUNTIME_DIR", previousRuntime);
 }
 
 }  // namespace

@@ -17,31 +17,18 @@
 #include <variant>
 #include <vector>
 
-#include "support/memory_settings_store.h"
 #include "core/shared_memory/posix_shared_memory.h"
 #include "home/workspace_controller.h"
-#include "support/host_process.h"
 #include "simulations/elevator/elevator_slots.h"
 #include "simulations/garage/garage_slots.h"
 #include "simulations/room/room_slots.h"
 #include "simulations/self_driving/self_driving_slots.h"
+#include "support/eventually.h"
+#include "support/host_process.h"
+#include "support/memory_settings_store.h"
 
 namespace corvane {
 namespace {
-
-constexpr int waitLimitMs = 60'000;
-
-// Polls `condition` every 10 ms for up to a minute (a window decodes large pictures first).
-template <class Condition>
-bool eventually(Condition condition, int limitMs = waitLimitMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < limitMs) {
-        if (condition()) return true;
-        QTest::qWait(10);
-    }
-    return condition();
-}
 
 class LearnerEndToEndTest : public ::testing::Test {
 protected:
@@ -103,13 +90,14 @@ protected:
         const QString corvane = QStringLiteral(CORVANE_EXECUTABLE);
         start(corvane, {QStringLiteral("--sim=") + id, QStringLiteral("--lang=en")}, QFileInfo(corvane).path());
         // The window clears the block and publishes its first sensor value.
-        EXPECT_TRUE(eventually([&] { return block->read(sensorSlot) == sensorValue; })) << id.toStdString();
+        EXPECT_TRUE(testing::eventually([&] { return block->read(sensorSlot) == sensorValue; })) << id.toStdString();
         return block;
     }
 
     // The learner's program has started once its greeting is out.
     static bool greets(QProcess& program) {
-        return eventually([&] { return program.canReadLine() || program.state() == QProcess::NotRunning; }, 20'000) &&
+        return testing::eventually([&] { return program.canReadLine() || program.state() == QProcess::NotRunning; },
+                                   20'000) &&
                program.state() == QProcess::Running && !program.readLine().isEmpty();
     }
 
@@ -156,7 +144,8 @@ TEST_F(LearnerEndToEndTest, DownloadedCExampleOpensTheGarageForTheRightCode) {
 
     // A wrong code leaves the door shut and blinks the light red.
     for (const int slot : {key4, keyHash}) typeKey(*block, slot);
-    EXPECT_TRUE(eventually([&] { return block->read(warningSwitch) == 1 && block->read(warningRed) == 255; }, 5'000));
+    EXPECT_TRUE(
+        testing::eventually([&] { return block->read(warningSwitch) == 1 && block->read(warningRed) == 255; }, 5'000));
     QTest::qWait(500);
     EXPECT_EQ(block->read(doorClosedPercent), 100);
     EXPECT_EQ(block->read(doorMotor), 0);
@@ -164,14 +153,15 @@ TEST_F(LearnerEndToEndTest, DownloadedCExampleOpensTheGarageForTheRightCode) {
     for (const int slot : {key1, key2, key3, keyHash}) typeKey(*block, slot);
     // The door rises, the warning light flashing amber, until it is fully open.
     std::set<int> switchValues;
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(testing::eventually([&] {
         switchValues.insert(block->read(warningSwitch));
         return block->read(doorClosedPercent) == 0;
     }));
     EXPECT_EQ(switchValues, (std::set<int>{0, 1})) << "the warning light did not flash";
     EXPECT_EQ(block->read(warningGreen), 160);
     // At the end the program stops the motor and puts the light out.
-    EXPECT_TRUE(eventually([&] { return block->read(doorMotor) == 0 && block->read(warningSwitch) == 0; }, 5'000));
+    EXPECT_TRUE(
+        testing::eventually([&] { return block->read(doorMotor) == 0 && block->read(warningSwitch) == 0; }, 5'000));
 }
 
 TEST_F(LearnerEndToEndTest, DownloadedCExampleDrivesTheCarAlongTheLane) {
@@ -213,7 +203,7 @@ TEST_F(LearnerEndToEndTest, DownloadedPythonExampleKeepsTheRoomNearTwentyTwoDegr
     ASSERT_TRUE(greets(program));
 
     // Left alone the room would warm towards 44 °C; the program brings it down to 22 first.
-    ASSERT_TRUE(eventually([&] { return block->read(temperatureSlot) == 22; }, 20'000));
+    ASSERT_TRUE(testing::eventually([&] { return block->read(temperatureSlot) == 22; }, 20'000));
     std::vector<int> readings;
     QElapsedTimer timer;
     timer.start();
@@ -241,19 +231,21 @@ TEST_F(LearnerEndToEndTest, DownloadedPythonExampleAnswersHallAndCabinCalls) {
 
     // A call from the ground floor: its lamp lights, the cabin comes down and opens the door.
     typeKey(*block, floor1UpCall);
-    EXPECT_TRUE(eventually([&] { return block->read(floor1UpCallLamp) == 1; }, 5'000));
-    ASSERT_TRUE(eventually([&] { return block->read(floor1CabinHere) == 1 && block->read(floor1DoorFullyOpen) == 1; }));
+    EXPECT_TRUE(testing::eventually([&] { return block->read(floor1UpCallLamp) == 1; }, 5'000));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return block->read(floor1CabinHere) == 1 && block->read(floor1DoorFullyOpen) == 1; }));
     // Once the door is open the call counts as answered (the program sees it a moment later).
-    EXPECT_TRUE(eventually([&] { return block->read(floor1UpCallLamp) == 0; }, 2'000));
+    EXPECT_TRUE(testing::eventually([&] { return block->read(floor1UpCallLamp) == 0; }, 2'000));
     EXPECT_EQ(block->read(cabinDisplay), 1);
 
     // Inside, the learner presses "2": the door closes first, then the cabin goes up.
     typeKey(*block, cabinButton2);
-    EXPECT_TRUE(eventually([&] { return block->read(cabinButton2Lamp) == 1; }, 5'000));
-    ASSERT_TRUE(eventually([&] { return block->read(floor1DoorNotClosed) == 0; }));
-    ASSERT_TRUE(eventually([&] { return block->read(floor2CabinHere) == 1 && block->read(floor2DoorFullyOpen) == 1; }));
+    EXPECT_TRUE(testing::eventually([&] { return block->read(cabinButton2Lamp) == 1; }, 5'000));
+    ASSERT_TRUE(testing::eventually([&] { return block->read(floor1DoorNotClosed) == 0; }));
+    ASSERT_TRUE(testing::eventually(
+        [&] { return block->read(floor2CabinHere) == 1 && block->read(floor2DoorFullyOpen) == 1; }));
     EXPECT_EQ(block->read(floor1DoorNotClosed), 0) << "it left with the ground floor's door open";
-    EXPECT_TRUE(eventually([&] { return block->read(cabinButton2Lamp) == 0; }, 2'000));
+    EXPECT_TRUE(testing::eventually([&] { return block->read(cabinButton2Lamp) == 0; }, 2'000));
     EXPECT_EQ(block->read(cabinDisplay), 2);
     EXPECT_EQ(block->read(cabinMotor), static_cast<int>(CabinCommand::stop));
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QByteArray>
 #include <QRect>
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "core/platform/single_instance.h"
 #include "core/shared_memory/shared_memory.h"
 #include "support/memory_settings_store.h"
+#include "support/private_runtime_folder.h"
 
 namespace corvane::testing {
 
@@ -21,8 +20,6 @@ namespace corvane::testing {
 // A test that needs another block or asset root replaces that operation after construction.
 struct InProcessSimulation {
     InProcessSimulation() {
-        previousRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         environment.openSettings = [this] { return settings; };
         environment.acquireGuard = [](std::string_view id) { return SingleInstance::tryAcquire(id); };
         environment.openBlock = [](const std::string&) -> std::unique_ptr<SharedMemory> {
@@ -32,12 +29,10 @@ struct InProcessSimulation {
         environment.assetRoot = QStringLiteral(CORVANE_SOURCE_ROOT);
         environment.now = [this] { return now; };
     }
-    ~InProcessSimulation() { qputenv("XDG_RUNTIME_DIR", previousRuntime); }
     InProcessSimulation(const InProcessSimulation&) = delete;
     InProcessSimulation& operator=(const InProcessSimulation&) = delete;
 
-    QTemporaryDir runtime;
-    QByteArray previousRuntime;
+    PrivateRuntimeFolder runtime;
     std::shared_ptr<MemorySettingsStore> settings = std::make_shared<MemorySettingsStore>();
     SimulationEnvironment environment;
     Micros now{0};
