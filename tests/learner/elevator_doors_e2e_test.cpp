@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -16,6 +15,7 @@
 
 #include "core/shared_memory/posix_shared_memory.h"
 #include "simulations/elevator/elevator_slots.h"
+#include "support/eventually.h"
 
 namespace corvane {
 namespace {
@@ -52,11 +52,13 @@ protected:
         window.setWorkingDirectory(QFileInfo(corvane).path());
         window.start(corvane, {QStringLiteral("--sim=elevator"), QStringLiteral("--lang=en")});
         ASSERT_TRUE(window.waitForStarted());
-        ASSERT_TRUE(waitFor([&] { return block->read(floor3CabinHere) == 1; }, 60'000)) << "the window did not start";
+        ASSERT_TRUE(testing::eventually([&] { return block->read(floor3CabinHere) == 1; }, 60'000, 2))
+            << "the window did not start";
         // The block is reset before the pictures are decoded; a learner starts a program once the
         // window is there and stepping: it rewrites a sensor slot on every step.
         block->write(floor1CabinHere, -1);
-        ASSERT_TRUE(waitFor([&] { return block->read(floor1CabinHere) == 0; }, 60'000)) << "the window does not step";
+        ASSERT_TRUE(testing::eventually([&] { return block->read(floor1CabinHere) == 0; }, 60'000, 2))
+            << "the window does not step";
         QTest::qWait(1'000);
     }
 
@@ -66,18 +68,8 @@ protected:
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(executable, arguments);
         ASSERT_TRUE(program.waitForStarted());
-        ASSERT_TRUE(waitFor([&] { return program.canReadLine(); }, 20'000)) << "the example did not greet";
-    }
-
-    template <class Condition>
-    bool waitFor(Condition condition, int limitMs) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < limitMs) {
-            if (condition()) return true;
-            QTest::qWait(2);
-        }
-        return condition();
+        ASSERT_TRUE(testing::eventually([&] { return program.canReadLine(); }, 20'000, 2))
+            << "the example did not greet";
     }
 
     // Calls the cabin at the top floor again and again; each call opens and closes its door.
@@ -89,12 +81,12 @@ protected:
         const char* phase = "";
         const auto watch = [&](const char* now, auto condition) {
             phase = now;
-            return waitFor(
+            return testing::eventually(
                 [&] {
                     error = error || block->read(errorSignal) == 1;
                     return error || condition();
                 },
-                20'000);
+                20'000, 2);
         };
         while (movements < doorMovements && !error) {
             block->write(floor3UpCall, 1);

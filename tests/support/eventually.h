@@ -5,16 +5,16 @@
 
 namespace corvane::testing {
 
-// Polls `condition` every 10 ms, serving the event loop in between, until it holds or
+// Polls `condition` every `pollMs`, serving the event loop in between, until it holds or
 // `limitMs` has passed: a minute by default, as a window may first read large pictures on a
 // loaded machine. Returns whether it held.
 template <class Condition>
-bool eventually(Condition condition, int limitMs = 60'000) {
+bool eventually(Condition condition, int limitMs = 60'000, int pollMs = 10) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < limitMs) {
         if (condition()) return true;
-        QTest::qWait(10);
+        QTest::qWait(pollMs);
     }
     return condition();
 }
