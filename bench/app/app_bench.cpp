@@ -7,18 +7,13 @@
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <QStringList>
 
 #include "support/run_task.h"
 
 namespace corvane::bench {
 
 std::shared_ptr<const SceneImages> loadSceneImages(const ModuleDescriptor& simulation, const QString& root) {
-    QStringList paths;
-    for (const std::string& path : simulation.imagePaths) paths << QString::fromStdString(path);
-    return testing::runTask(SceneImages::load(paths, QSize(simulation.imageSize.width, simulation.imageSize.height),
-                                              QSize(simulation.logicalSize.width, simulation.logicalSize.height),
-                                              root));
+    return testing::runTask(SceneImages::load(simulation, root));
 }
 
 double peakResidentMiB() {

@@ -16,8 +16,8 @@
 #include <QTcpServer>
 
 #include "app/app_args.h"
-#include "app_bench.h"
 #include "app/main_app.h"
+#include "app_bench.h"
 #include "support/memory_settings_store.h"
 
 namespace corvane {

@@ -13,8 +13,8 @@
 #include "simulations/kit/scene/scene_view.h"
 #include "simulations/kit/sim_scope.h"
 #include "simulations/kit/simulation_module.h"
-#include "simulations/room/room_model.h"
 #include "simulations/modules.h"
+#include "simulations/room/room_model.h"
 
 namespace corvane {
 namespace {

@@ -14,9 +14,9 @@
 #include "simulations/kit/scene/scene_view.h"
 #include "simulations/kit/sim_scope.h"
 #include "simulations/kit/simulation_module.h"
+#include "simulations/modules.h"
 #include "simulations/self_driving/self_driving_model.h"
 #include "simulations/self_driving/self_driving_slots.h"
-#include "simulations/modules.h"
 #include "support/run_task.h"
 
 namespace corvane {

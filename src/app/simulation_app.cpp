@@ -26,12 +26,6 @@ const QString unknownWindowName = QStringLiteral("unknown");
 
 QSize toQSize(SizeI size) { return {size.width, size.height}; }
 
-QStringList toQStringList(const std::vector<std::string>& paths) {
-    QStringList list;
-    for (const std::string& path : paths) list.append(QString::fromStdString(path));
-    return list;
-}
-
 // A message in place of the simulation. The message window opens at the simulation's bounds
 // but never saves its own over them.
 void showMessageScreen(AppWindow& window, const QString& language, const QString& message) {
@@ -118,9 +112,7 @@ QCoro::Task<AppWindow*> runSimulation(QString id, std::optional<QString> languag
     // missing instead, so it can be restored. The pictures are read while the model is made
     // (the car's reads its track): both wait on files. Both are waited for whatever happens,
     // and a failure of the model's is the one reported, as when it was made first.
-    QCoro::Task<std::shared_ptr<const SceneImages>> pictures =
-        SceneImages::load(toQStringList(descriptor.imagePaths), toQSize(descriptor.imageSize),
-                          toQSize(descriptor.logicalSize), environment.assetRoot);
+    QCoro::Task<std::shared_ptr<const SceneImages>> pictures = SceneImages::load(descriptor, environment.assetRoot);
     std::unique_ptr<SimulationModel> model;
     std::shared_ptr<const SceneImages> images;
     MenuIcons icons;

@@ -33,7 +33,8 @@ inline std::vector<std::string> describeLayers(const SceneLayers& layers) {
                 line += QStringLiteral(" (%1,%2)-(%3,%4)").arg(s.left()).arg(s.top()).arg(s.right()).arg(s.bottom());
             }
             if (!image->offset.isNull())
-                line += QStringLiteral(" +(%1,%2)").arg(describeNumber(image->offset.x()), describeNumber(image->offset.y()));
+                line += QStringLiteral(" +(%1,%2)")
+                            .arg(describeNumber(image->offset.x()), describeNumber(image->offset.y()));
             if (image->rotation != 0.0) line += QStringLiteral(" turned %1").arg(image->rotation);
             EXPECT_EQ(image->opacity, 1.0) << line.toStdString();
             lines.push_back(line.toStdString());
@@ -41,9 +42,16 @@ inline std::vector<std::string> describeLayers(const SceneLayers& layers) {
             const QRectF r = rect->rect;
             const QColor c = rect->color;
             lines.push_back(QStringLiteral("outline (%1,%2)-(%3,%4) rgba(%5,%6,%7,%8) width %9%10")
-                                .arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom())
-                                .arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha())
-                                .arg(rect->strokeWidth).arg(rect->filled ? " filled" : "")
+                                .arg(r.left())
+                                .arg(r.top())
+                                .arg(r.right())
+                                .arg(r.bottom())
+                                .arg(c.red())
+                                .arg(c.green())
+                                .arg(c.blue())
+                                .arg(c.alpha())
+                                .arg(rect->strokeWidth)
+                                .arg(rect->filled ? " filled" : "")
                                 .toStdString());
         } else if (const auto* text = std::get_if<TextLayer>(&layer)) {
             EXPECT_TRUE(text->bold && text->centred);
@@ -54,8 +62,12 @@ inline std::vector<std::string> describeLayers(const SceneLayers& layers) {
                                 .toStdString());
         } else if (const auto* ray = std::get_if<LineLayer>(&layer)) {
             lines.push_back(QStringLiteral("ray (%1,%2)-(%3,%4) %5 width %6")
-                                .arg(ray->from.x()).arg(ray->from.y()).arg(ray->to.x()).arg(ray->to.y())
-                                .arg(ray->color.name(QColor::HexArgb)).arg(ray->width)
+                                .arg(ray->from.x())
+                                .arg(ray->from.y())
+                                .arg(ray->to.x())
+                                .arg(ray->to.y())
+                                .arg(ray->color.name(QColor::HexArgb))
+                                .arg(ray->width)
                                 .toStdString());
         }
     }

@@ -351,11 +351,7 @@ TEST(ArtworkTest, ShowcasePicturesAreTheirScreenshotsScaled) {
 
 std::shared_ptr<const SceneImages> loadShipped(const char* id) {
     const ModuleDescriptor* module = findSimulation(id);
-    QStringList paths;
-    for (const std::string& path : module->imagePaths) paths << QString::fromStdString(path);
-    return testing::runTask(SceneImages::load(
-        paths, QSize(module->imageSize.width, module->imageSize.height),
-        QSize(module->logicalSize.width, module->logicalSize.height), sourceRoot.path()));
+    return testing::runTask(SceneImages::load(*module, sourceRoot.path()));
 }
 
 // The scene painted at twice its logical size onto a transparent canvas, so a sliver of one

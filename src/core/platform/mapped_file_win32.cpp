@@ -7,9 +7,9 @@ namespace corvane {
 
 std::unique_ptr<MappedFile> MappedFile::open(const std::string& path) {
     const auto file = reinterpret_cast<HANDLE>(withWideString(path, [](const char16_t* name) {
-        return reinterpret_cast<std::intptr_t>(
-            ::CreateFileW(reinterpret_cast<LPCWSTR>(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        return reinterpret_cast<std::intptr_t>(::CreateFileW(reinterpret_cast<LPCWSTR>(name), GENERIC_READ,
+                                                             FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                             FILE_ATTRIBUTE_NORMAL, nullptr));
     }));
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     LARGE_INTEGER size{};

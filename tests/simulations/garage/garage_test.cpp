@@ -5,8 +5,6 @@
 #include <QTest>
 
 #include "core/l10n/app_localizations.h"
-#include "support/scene_description.h"
-#include "support/sim_host.h"
 #include "simulations/garage/garage_controls.h"
 #include "simulations/garage/garage_keypad.h"
 #include "simulations/garage/garage_module.h"
@@ -14,8 +12,10 @@
 #include "simulations/kit/controls/command_button.h"
 #include "simulations/kit/controls/momentary_button.h"
 #include "simulations/kit/scene/scene_view.h"
-#include "support/run_task.h"
 #include "simulations/modules.h"
+#include "support/run_task.h"
+#include "support/scene_description.h"
+#include "support/sim_host.h"
 
 namespace corvane {
 namespace {

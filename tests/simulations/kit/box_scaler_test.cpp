@@ -43,12 +43,8 @@ Comparison compare(const QImage& whole, const ScaledBox& box) {
 // scaling of its whole canvas: the same pixels up to one step of rounding, nothing visible left out.
 TEST(BoxScaler, EveryShippedPictureMatchesScalingItsWholeCanvasUpToRounding) {
     for (const ModuleDescriptor& simulation : simulationRegistry()) {
-        QStringList paths;
-        for (const std::string& path : simulation.imagePaths) paths << QString::fromStdString(path);
-        const QSize imageSize(simulation.imageSize.width, simulation.imageSize.height);
-        const auto images = testing::runTask(
-            SceneImages::load(paths, imageSize, QSize(simulation.logicalSize.width, simulation.logicalSize.height),
-                              QCoreApplication::applicationDirPath()));
+        const QStringList paths = SceneImages::assetPaths(simulation);
+        const auto images = testing::runTask(SceneImages::load(simulation, QCoreApplication::applicationDirPath()));
         for (const double share : {1.0, 0.61}) {
             const QSize size(static_cast<int>(std::lround(simulation.logicalSize.width * share)),
                              static_cast<int>(std::lround(simulation.logicalSize.height * share)));

@@ -51,9 +51,7 @@ TEST(SceneImages, DecodeWidthIsTheImageWidthCappedAtTwoAndAHalfLogicalWidths) {
     const std::map<std::string, int> expected{{"room", 2500}, {"garage", 2548}, {"elevator", 998}, {"self_driving", 1703}};
     for (const ModuleDescriptor& d : simulationRegistry()) {
         SCOPED_TRACE(d.id);
-        EXPECT_EQ(SceneImages::decodeWidth(QSize(d.imageSize.width, d.imageSize.height),
-                                           QSize(d.logicalSize.width, d.logicalSize.height)),
-                  expected.at(d.id));
+        EXPECT_EQ(SceneImages::decodeWidth(d), expected.at(d.id));
     }
     // Halves away from zero: 2.5 × 101 = 252.5 gives 253.
     EXPECT_EQ(SceneImages::decodeWidth(QSize(1000, 10), QSize(101, 10)), 253);
@@ -116,16 +114,8 @@ void expectSamePictures(const SceneImages& expected, const SceneImages& actual, 
     }
 }
 
-QStringList pathsOf(const ModuleDescriptor& simulation) {
-    QStringList paths;
-    for (const std::string& path : simulation.imagePaths) paths << QString::fromStdString(path);
-    return paths;
-}
-
 std::shared_ptr<const SceneImages> loadFor(const ModuleDescriptor& simulation, const QString& root) {
-    return testing::runTask(SceneImages::load(pathsOf(simulation),
-                                              QSize(simulation.imageSize.width, simulation.imageSize.height),
-                                              QSize(simulation.logicalSize.width, simulation.logicalSize.height), root));
+    return testing::runTask(SceneImages::load(simulation, root));
 }
 
 // Every shipped picture, read from its prepared file, is the very picture its decoding gives.
@@ -134,15 +124,15 @@ TEST(PreparedPictures, GiveEverySimulationExactlyTheDecodedPictures) {
     for (const ModuleDescriptor& simulation : simulationRegistry()) {
         SCOPED_TRACE(simulation.id);
         AssetFolder folder;
-        for (const QString& path : pathsOf(simulation)) {
+        for (const QString& path : SceneImages::assetPaths(simulation)) {
             QDir().mkpath(QFileInfo(QDir(folder.root()).filePath(path)).path());
             ASSERT_TRUE(QFile::copy(shipped.filePath(path), QDir(folder.root()).filePath(path)));
         }
         const auto decoded = loadFor(simulation, folder.root());
         preparePictures(simulation, folder.root(), folder.root());
-        for (const QString& path : pathsOf(simulation))
+        for (const QString& path : SceneImages::assetPaths(simulation))
             ASSERT_TRUE(QFileInfo::exists(preparedFilePath(path, folder.root()))) << path.toStdString();
-        expectSamePictures(*decoded, *loadFor(simulation, folder.root()), pathsOf(simulation));
+        expectSamePictures(*decoded, *loadFor(simulation, folder.root()), SceneImages::assetPaths(simulation));
     }
 }
 

@@ -16,23 +16,23 @@
 #include <functional>
 
 #include "app/simulation_app.h"
-#include "core/platform/single_instance.h"
 #include "core/l10n/app_localizations.h"
-#include "support/scene_description.h"
-#include "support/in_process_simulation.h"
-#include "support/memory_settings_store.h"
-#include "support/sim_host.h"
+#include "core/platform/single_instance.h"
 #include "simulations/kit/controls/command_button.h"
 #include "simulations/kit/scene/image_mask_loader.h"
 #include "simulations/kit/scene/scene_images.h"
 #include "simulations/kit/scene/scene_view.h"
 #include "simulations/kit/shell/sim_shell.h"
+#include "simulations/modules.h"
 #include "simulations/self_driving/self_driving_controls.h"
 #include "simulations/self_driving/self_driving_module.h"
 #include "simulations/self_driving/self_driving_scene.h"
 #include "simulations/self_driving/self_driving_slots.h"
+#include "support/in_process_simulation.h"
+#include "support/memory_settings_store.h"
 #include "support/run_task.h"
-#include "simulations/modules.h"
+#include "support/scene_description.h"
+#include "support/sim_host.h"
 
 namespace corvane {
 namespace {

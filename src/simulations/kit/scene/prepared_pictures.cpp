@@ -71,7 +71,8 @@ void writePreparedPicture(const QString& file, const ScenePicture& picture, cons
     const qint64 rowBytes = qint64(pixels.width()) * 4;
     for (int y = 0; written && y < pixels.height(); ++y)
         written = out.write(reinterpret_cast<const char*>(pixels.constScanLine(y)), rowBytes) == rowBytes;
-    if (!written || !out.commit()) throw std::runtime_error(file.toStdString() + ": " + out.errorString().toStdString());
+    if (!written || !out.commit())
+        throw std::runtime_error(file.toStdString() + ": " + out.errorString().toStdString());
 }
 
 // The header of a mapped prepared file, when it is one this program can paint from.
@@ -112,7 +113,8 @@ std::optional<ScenePicture> readPreparedPicture(const QString& preparedFile, con
     const QByteArray digest = sourceDigest(sourceFile);
     if (digest.isEmpty() || fieldText(header->sourceDigest) != digest) return std::nullopt;
 
-    ScenePicture picture{{}, QPoint(header->offsetX, header->offsetY), QSize(header->decodedWidth, header->decodedHeight)};
+    ScenePicture picture{
+        {}, QPoint(header->offsetX, header->offsetY), QSize(header->decodedWidth, header->decodedHeight), nullptr};
     if (header->width == 0 || header->height == 0) return picture;
     // The image reads the mapping in place and keeps it for as long as any copy of it lives.
     picture.pixels = QImage(
@@ -126,10 +128,8 @@ std::optional<ScenePicture> readPreparedPicture(const QString& preparedFile, con
 }
 
 void preparePictures(const ModuleDescriptor& simulation, const QString& assetRoot, const QString& preparedRoot) {
-    const int width = SceneImages::decodeWidth(QSize(simulation.imageSize.width, simulation.imageSize.height),
-                                               QSize(simulation.logicalSize.width, simulation.logicalSize.height));
-    for (const std::string& path : simulation.imagePaths) {
-        const QString assetPath = QString::fromStdString(path);
+    const int width = SceneImages::decodeWidth(simulation);
+    for (const QString& assetPath : SceneImages::assetPaths(simulation)) {
         const QString source = assetFilePath(assetPath, assetRoot);
         const DecodedPicture decoded = decodeScenePicture(source, width);
         if (decoded.failure) throw AssetException(assetPath, source, *decoded.failure);

@@ -14,6 +14,8 @@
 namespace corvane {
 namespace {
 
+QSize toQSize(SizeI size) { return {size.width, size.height}; }
+
 // Prepared files are small, and read in parallel. Decoding a shipped picture instead holds it
 // whole at the file's resolution and again at the decode width (36 MiB for one of the
 // elevator's), far more than the picture kept once cropped: one such decode at a time, so a
@@ -60,6 +62,21 @@ SceneImages::SceneImages(QSize imageSize, const QHash<QString, QImage>& images) 
 
 int SceneImages::decodeWidth(QSize imageSize, QSize logicalSize) {
     return static_cast<int>(std::min<long>(imageSize.width(), std::lround(2.5 * logicalSize.width())));
+}
+
+int SceneImages::decodeWidth(const ModuleDescriptor& simulation) {
+    return decodeWidth(toQSize(simulation.imageSize), toQSize(simulation.logicalSize));
+}
+
+QStringList SceneImages::assetPaths(const ModuleDescriptor& simulation) {
+    QStringList paths;
+    for (const std::string& path : simulation.imagePaths) paths << QString::fromStdString(path);
+    return paths;
+}
+
+QCoro::Task<std::shared_ptr<const SceneImages>> SceneImages::load(const ModuleDescriptor& simulation, QString root) {
+    return load(assetPaths(simulation), toQSize(simulation.imageSize), toQSize(simulation.logicalSize),
+                std::move(root));
 }
 
 QCoro::Task<std::shared_ptr<const SceneImages>> SceneImages::load(QStringList assetPaths, QSize imageSize,

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "simulations/kit/module_descriptor.h"
 #include "simulations/kit/scene/assets.h"
 #include "simulations/kit/scene/scene_picture.h"
 
@@ -29,8 +30,15 @@ public:
                                                                 QSize logicalSize,
                                                                 QString root);
 
+    // The same for every picture of `simulation`, at its image and logical sizes.
+    static QCoro::Task<std::shared_ptr<const SceneImages>> load(const ModuleDescriptor& simulation, QString root);
+    // The asset paths of `simulation`'s pictures, in its order.
+    static QStringList assetPaths(const ModuleDescriptor& simulation);
+
     // The smaller of the image width and 2.5 × the logical width, halves away from zero.
     static int decodeWidth(QSize imageSize, QSize logicalSize);
+    // The same for `simulation`'s sizes.
+    static int decodeWidth(const ModuleDescriptor& simulation);
 
     // Null when the path was not loaded.
     const ScenePicture* find(const QString& assetPath) const;

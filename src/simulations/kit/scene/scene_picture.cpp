@@ -47,18 +47,19 @@ QRect visibleBox(const QImage& image) {
 }  // namespace
 
 ScenePicture ScenePicture::cropped(const QImage& decoded) {
-    if (!decoded.hasAlphaChannel()) return {decoded, QPoint(0, 0), decoded.size()};
+    if (!decoded.hasAlphaChannel()) return {decoded, QPoint(0, 0), decoded.size(), nullptr};
     const QImage argb = decoded.format() == QImage::Format_ARGB32_Premultiplied || decoded.format() == QImage::Format_ARGB32
                             ? decoded
                             : decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRect visible = visibleBox(argb);
-    if (visible.isEmpty()) return {QImage(), QPoint(0, 0), decoded.size()};
+    if (visible.isEmpty()) return {QImage(), QPoint(0, 0), decoded.size(), nullptr};
     const QRect kept = visible.adjusted(-rim, -rim, rim, rim) & decoded.rect();
     // Scaling a cropped picture for the view first puts it back on a whole transparent canvas
     // for a moment; for a picture mostly visible anyway that costs more than cropping saves.
     const qint64 keptArea = qint64(kept.width()) * kept.height();
-    if (keptArea * 2 > qint64(decoded.width()) * decoded.height()) return {decoded, QPoint(0, 0), decoded.size()};
-    return {decoded.copy(kept), kept.topLeft(), decoded.size()};
+    if (keptArea * 2 > qint64(decoded.width()) * decoded.height())
+        return {decoded, QPoint(0, 0), decoded.size(), nullptr};
+    return {decoded.copy(kept), kept.topLeft(), decoded.size(), nullptr};
 }
 
 QImage ScenePicture::whole() const {
@@ -74,7 +75,8 @@ QImage ScenePicture::whole() const {
 }
 
 void ScenePicture::releaseResident() const {
-    if (mapping && !pixels.isNull()) mapping->releaseResident(pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes()));
+    if (mapping && !pixels.isNull())
+        mapping->releaseResident(pixels.constBits(), static_cast<std::size_t>(pixels.sizeInBytes()));
 }
 
 }  // namespace corvane
