@@ -13,15 +13,15 @@
 #include "app/app_args.h"
 #include "app/frame/localized_app.h"
 #include "app/main_app.h"
-#include "support/memory_settings_store.h"
 #include "core/storage/settings_keys.h"
 #include "home/home_screen.h"
 #include "home/widgets/catalog_panels.h"
 #include "home/widgets/showcase_panel.h"
 #include "home/widgets/start_button.h"
+#include "simulations/kit/scene/assets.h"
 #include "support/host_process.h"
 #include "support/host_services.h"
-#include "simulations/kit/scene/assets.h"
+#include "support/memory_settings_store.h"
 
 namespace corvane {
 namespace {

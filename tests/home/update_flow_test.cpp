@@ -16,13 +16,13 @@
 #include "app/app_args.h"
 #include "app/frame/theme.h"
 #include "app/main_app.h"
-#include "support/memory_settings_store.h"
 #include "core/platform/installer.h"
 #include "home/widgets/update_dialog.h"
+#include "simulations/kit/scene/assets.h"
 #include "support/host_process.h"
 #include "support/host_services.h"
+#include "support/memory_settings_store.h"
 #include "support/throwaway_ca.h"
-#include "simulations/kit/scene/assets.h"
 
 namespace corvane {
 namespace {
@@ -88,26 +88,27 @@ protected:
         return MainAppEnvironment{
             .openSettings = [] { return std::make_shared<testing::MemorySettingsStore>(); },
             .screens = [] { return std::vector<QRect>{QRect(0, 0, 1920, 1080)}; },
-            .services = [this](std::shared_ptr<SettingsStore> settings, std::function<void()> closeWindow) {
-                HomeServices services = testing::hostServices(*host, std::move(settings));
-                services.launcher = std::make_shared<SimLauncher>(
-                    "/opt/corvane/corvane", AppArgs::forSimulation,
-                    [this](const std::string& program, const std::vector<std::string>&) {
-                        started.push_back(program);
-                        return std::optional<std::string>();
-                    },
-                    [](std::string_view) { return false; });
-                services.openUrl = [](QUrl) -> QCoro::Task<bool> { co_return true; };
-                services.updateFolder = [this]() -> QCoro::Task<QString> { co_return updateFolder(); };
-                services.closeWindow = [closeWindow]() -> QCoro::Task<> {
-                    closeWindow();
-                    co_return;
-                };
-                services.updates = std::make_shared<UpdateService>(*services.api, *services.libraries);
-                services.currentVersion = AppVersion(2, 1, 5);
-                services.launchInstaller = corvane::launchInstaller;
-                return services;
-            },
+            .services =
+                [this](std::shared_ptr<SettingsStore> settings, std::function<void()> closeWindow) {
+                    HomeServices services = testing::hostServices(*host, std::move(settings));
+                    services.launcher = std::make_shared<SimLauncher>(
+                        "/opt/corvane/corvane", AppArgs::forSimulation,
+                        [this](const std::string& program, const std::vector<std::string>&) {
+                            started.push_back(program);
+                            return std::optional<std::string>();
+                        },
+                        [](std::string_view) { return false; });
+                    services.openUrl = [](QUrl) -> QCoro::Task<bool> { co_return true; };
+                    services.updateFolder = [this]() -> QCoro::Task<QString> { co_return updateFolder(); };
+                    services.closeWindow = [closeWindow]() -> QCoro::Task<> {
+                        closeWindow();
+                        co_return;
+                    };
+                    services.updates = std::make_shared<UpdateService>(*services.api, *services.libraries);
+                    services.currentVersion = AppVersion(2, 1, 5);
+                    services.launchInstaller = corvane::launchInstaller;
+                    return services;
+                },
             .assetRoot = assetRoot(),
         };
     }
@@ -194,7 +195,8 @@ TEST_F(UpdateFlowTest, ANewerVersionIsRequiredDownloadedInstalledSilentlyAndTheL
     bool buttonsStayedDisabled = true;
     bool screenshotTaken = false;
     const QRegularExpression percentage(QStringLiteral("^Downloading… (\\d+)%$"));
-    QTest::qWaitFor([&] {
+    // Watches the download until the dialog, the window or the wait ends; what follows checks why.
+    static_cast<void>(QTest::qWaitFor([&] {
         if (!QPointer<UpdateDialog>(dialog) || !window || !window->isVisible() || QFile::exists(record)) return true;
         const auto match = percentage.match(progressText->isVisible() ? progressText->text() : QString());
         if (match.hasMatch()) {
@@ -207,7 +209,7 @@ TEST_F(UpdateFlowTest, ANewerVersionIsRequiredDownloadedInstalledSilentlyAndTheL
             }
         }
         return false;
-    }, waitLimit);
+    }, waitLimit));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, waitLimit)) << "the installer never ran";
     QFile arguments(record);

@@ -17,14 +17,14 @@
 #include "app/app_args.h"
 #include "app/frame/localized_app.h"
 #include "app/main_app.h"
-#include "support/memory_settings_store.h"
 #include "core/storage/settings_keys.h"
 #include "home/home_screen.h"
 #include "home/widgets/tool_status.h"
 #include "home/widgets/workspace_panel.h"
+#include "simulations/kit/scene/assets.h"
 #include "support/host_process.h"
 #include "support/host_services.h"
-#include "simulations/kit/scene/assets.h"
+#include "support/memory_settings_store.h"
 
 namespace corvane {
 namespace {
@@ -97,11 +97,13 @@ protected:
 
     QDialog* openDialog(int wait) const {
         QDialog* dialog = nullptr;
-        QTest::qWaitFor([&] {
-            dialog = root->findChild<QDialog*>(QStringLiteral("message-dialog"));
-            return dialog && dialog->isVisible();
-        }, wait);
-        return dialog && dialog->isVisible() ? dialog : nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                dialog = root->findChild<QDialog*>(QStringLiteral("message-dialog"));
+                return dialog && dialog->isVisible();
+            },
+            wait);
+        return shown ? dialog : nullptr;
     }
 
     // The text of the message that is open now (waiting up to `wait`), closed after reading.
@@ -363,7 +365,7 @@ namespace {
 // pictures are written there (the README shows them).
 TEST_F(WorkspacePanelTest, PicturesOfAMissingToolAndOfADownload) {
     const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOT_DIR");
-    for (const QString language : {QStringLiteral("tr"), QStringLiteral("en")}) {
+    for (const QString& language : {QStringLiteral("tr"), QStringLiteral("en")}) {
         tools = {{ToolKind::cpp, ToolInfo{"C:\\TDM-GCC-64\\bin\\gcc.exe", "gcc.exe (tdm64-1) 10.3.0"}}};
         testing::runTask(toolchain.check());
         settings->values.insert(SettingsKeys::workspacePath(), QStringLiteral("C:\\Users\\ada\\Belgeler\\corvane"));
