@@ -171,6 +171,50 @@ TEST(LayeredPainter, ACroppedPicturePaintsTheSamePixelsAsTheWholeOne) {
     EXPECT_EQ(render({ImageLayer{"a", std::nullopt, {}}}, emptyImages, QSize(100, 50)), solid(QSize(100, 50), clear));
 }
 
+// A layer changed beneath an unchanged opaque picture (clouds behind a room's window) changes
+// the view only where that picture lets it through, once the picture has been painted.
+TEST(LayeredPainter, ChangesBeneathAnOpaquePictureCountOnlyThroughItsSeeThroughPart) {
+    // The wall: opaque but for a window, image (120,20)+(40×40), logical (60,10)+(20×20).
+    QImage wall = solid(imageSize, green);
+    {
+        QPainter painter(&wall);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(QRect(120, 20, 40, 40), Qt::transparent);
+    }
+    // The cloud: image (10,40)+(180×20), logical (5,20)+(90×10).
+    const QImage cloud = withPatch(imageSize, clear, QRect(10, 40, 180, 20), red);
+    const auto images = imagesOf({{"cloud", cloud}, {"wall", wall}});
+    const auto at = [](double x) {
+        return SceneLayers{ImageLayer{"cloud", std::nullopt, QPointF(x, 0)}, ImageLayer{"wall", std::nullopt, {}}};
+    };
+    const LayeredPainter painter([] { return SceneLayers{}; }, images, logicalSize);
+    const auto changed = [&](double from, double to) {
+        QRectF all;
+        for (const QRectF& area : painter.changedAreas(at(from), at(to))) all |= area;
+        return all;
+    };
+
+    // Not painted yet: the cloud's whole area, where it was and where it is.
+    EXPECT_TRUE(changed(0, 2).contains(QRectF(5, 20, 92, 10)));
+
+    QImage canvas(QSize(200, 100), QImage::Format_ARGB32_Premultiplied);
+    QPainter view(&canvas);
+    painter.paint(view, QSizeF(200, 100), at(0));
+    view.end();
+    // Painted: only the window, give or take a pixel of the view.
+    const QRectF throughWindow = changed(0, 2);
+    EXPECT_TRUE(throughWindow.contains(QRectF(60, 20, 20, 10))) << "the cloud seen through the window";
+    EXPECT_TRUE(QRectF(59, 9, 22, 22).contains(throughWindow)) << "beyond the window";
+    // A cloud moving wholly behind the wall changes nothing on screen.
+    EXPECT_TRUE(changed(-50, -48).isEmpty());
+    // Neither does a wall that changes hide anything: its own change counts whole.
+    const SceneLayers movedWall{ImageLayer{"cloud", std::nullopt, QPointF(2, 0)},
+                                ImageLayer{"wall", std::nullopt, QPointF(1, 0)}};
+    QRectF all;
+    for (const QRectF& area : painter.changedAreas(at(0), movedWall)) all |= area;
+    EXPECT_TRUE(all.contains(QRectF(0, 0, 100, 50)));
+}
+
 TEST(LayeredPainter, DrawsImagesWithTheLayerOpacity) {
     const QImage view = render({ImageLayer{"a", std::nullopt, {}, 0.5}}, imagesOf({{"a", solid(imageSize, red)}}),
                                QSize(100, 50));

@@ -15,6 +15,21 @@ struct Overloaded : Ts... {
     using Ts::operator()...;
 };
 
+// The smallest rectangle holding every pixel that is not fully opaque; empty when none is.
+QRect translucentBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int left = 0;
+        while (left < image.width() && qAlpha(line[left]) == 255) ++left;
+        if (left == image.width()) continue;
+        int right = image.width() - 1;
+        while (qAlpha(line[right]) == 255) --right;
+        box |= QRect(QPoint(left, y), QPoint(right, y));
+    }
+    return box;
+}
+
 QRectF scaledEdges(const QRectF& rect, double factor) {
     return QRectF(QPointF(rect.left() * factor, rect.top() * factor),
                   QPointF(rect.right() * factor, rect.bottom() * factor));
@@ -115,6 +130,9 @@ const LayeredPainter::ScaledPicture& LayeredPainter::scaledPicture(const QString
             picture.offset = kept.topLeft();
             picture.image = kept == whole.rect() ? whole : whole.copy(kept);
         }
+        // Outside the kept part the picture is transparent.
+        const bool whole = picture.offset.isNull() && picture.image.size() == size;
+        picture.seeThrough = whole ? translucentBox(picture.image) : QRect(QPoint(0, 0), size);
         // One of its pixels is one pixel of the device.
         picture.image.setDevicePixelRatio(ratio);
         // Painted from the copy until the view's size changes again.
@@ -201,18 +219,39 @@ QRectF LayeredPainter::bounds(const SceneLayer& layer) const {
         layer);
 }
 
+std::optional<QRectF> LayeredPainter::seeThroughArea(const SceneLayer& layer) const {
+    const auto* image = std::get_if<ImageLayer>(&layer);
+    if (image == nullptr || image->rotation != 0.0 || image->opacity != 1.0 || !image->offset.isNull() ||
+        (image->source && *image->source != QRectF(QPointF(0, 0), m_images->imageSize())))
+        return std::nullopt;
+    // Known once the picture was scaled for a paint, as the pixels painted from.
+    const auto scaled = m_scaled.constFind(image->asset);
+    if (scaled == m_scaled.cend() || scaled->image.isNull()) return std::nullopt;
+    const double fx = m_logicalSize.width() / scaled->size.width();
+    const double fy = m_logicalSize.height() / scaled->size.height();
+    // A scaled pixel more on each side: another view size rounds the edges differently.
+    const QRectF see = QRectF(scaled->seeThrough).adjusted(-1, -1, 1, 1);
+    return QRectF(see.left() * fx, see.top() * fy, see.width() * fx, see.height() * fy);
+}
+
 std::vector<QRectF> LayeredPainter::changedAreas(const SceneLayers& before, const SceneLayers& after) const {
     std::vector<QRectF> areas;
     const auto add = [&](const SceneLayer& layer) {
         if (const QRectF area = bounds(layer); !area.isEmpty()) areas.push_back(area);
     };
-    // Layers changed in place: where either the old or the new one is, pixels may differ.
+    // Layers changed in place: where either the old or the new one is, pixels may differ,
+    // except where an unchanged opaque picture above hides them.
     if (before.size() == after.size()) {
-        for (std::size_t i = 0; i < before.size(); ++i)
-            if (!(before[i] == after[i])) {
-                add(before[i]);
-                add(after[i]);
-            }
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == after[i]) continue;
+            QRectF visible = bounds(before[i]) | bounds(after[i]);
+            for (std::size_t j = i + 1; j < after.size() && !visible.isEmpty(); ++j)
+                if (before[j] == after[j])
+                    if (const std::optional<QRectF> see = seeThroughArea(after[j])) visible &= *see;
+            if (visible.isEmpty()) continue;
+            for (const SceneLayer* layer : {&before[i], &after[i]})
+                if (const QRectF area = bounds(*layer) & visible; !area.isEmpty()) areas.push_back(area);
+        }
         return areas;
     }
     // Layers came or went: everything between the common start and the common end.

@@ -3,11 +3,12 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
-#include <QTransform>
 #include <QRectF>
 #include <QSizeF>
+#include <QTransform>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "simulations/kit/scene/scene_images.h"
@@ -37,7 +38,9 @@ public:
 
     // The logical rectangle a layer may paint into (a little more, never less).
     QRectF bounds(const SceneLayer& layer) const;
-    // Logical rectangles covering every pixel that painting `after` changes over `before`.
+    // Logical rectangles covering every pixel that painting `after` changes over `before`. A
+    // layer changed beneath an unchanged opaque picture (a room around its window) changes only
+    // what shows through that picture's see-through part, once the picture has been painted.
     std::vector<QRectF> changedAreas(const SceneLayers& before, const SceneLayers& after) const;
 
     // Where a text layer's box goes: centred on its position.
@@ -56,6 +59,9 @@ private:
         QImage image;
         // Where `image` sits in the whole scaled picture.
         QPoint offset;
+        // The part of the whole scaled picture that is not fully opaque, where what lies
+        // beneath it can show.
+        QRect seeThrough;
     };
 
     void paintImage(QPainter& painter, const ImageLayer& layer, const QTransform& view, QSizeF viewSize) const;
@@ -65,6 +71,10 @@ private:
                                        double ratio) const;
     // The logical rectangle an image layer's source would fill, before any rotation.
     QRectF destinationOf(const ImageLayer& layer) const;
+    // For a layer that covers the whole scene (an upright picture drawn whole and unfaded)
+    // and has been painted: the logical rectangle outside which nothing beneath it shows.
+    // Nothing for any other layer.
+    std::optional<QRectF> seeThroughArea(const SceneLayer& layer) const;
     static void paintRect(QPainter& painter, const RectLayer& layer);
     static void paintText(QPainter& painter, const TextLayer& layer);
     static void paintLine(QPainter& painter, const LineLayer& layer);
