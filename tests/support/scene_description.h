@@ -57,7 +57,10 @@ inline std::vector<std::string> describeLayers(const SceneLayers& layers) {
             EXPECT_TRUE(text->bold && text->centred);
             const QString colour = QStringLiteral("%1").arg(text->color.rgba(), 8, 16, QLatin1Char('0')).toUpper();
             lines.push_back(QStringLiteral("text \"%1\" at (%2,%3) size %4 #%5")
-                                .arg(text->text).arg(text->position.x()).arg(text->position.y()).arg(text->size)
+                                .arg(text->text)
+                                .arg(text->position.x())
+                                .arg(text->position.y())
+                                .arg(text->size)
                                 .arg(colour)
                                 .toStdString());
         } else if (const auto* ray = std::get_if<LineLayer>(&layer)) {

@@ -37,8 +37,7 @@ QRectF scaledEdges(const QRectF& rect, double factor) {
 
 }  // namespace
 
-LayeredPainter::LayeredPainter(LayersFunction layers, std::shared_ptr<const SceneImages> images,
-                               QSizeF logicalSize)
+LayeredPainter::LayeredPainter(LayersFunction layers, std::shared_ptr<const SceneImages> images, QSizeF logicalSize)
     : m_layers(std::move(layers)), m_images(std::move(images)), m_logicalSize(logicalSize) {}
 
 void LayeredPainter::paint(QPainter& painter, QSizeF viewSize) const { paint(painter, viewSize, m_layers()); }
@@ -107,7 +106,8 @@ const LayeredPainter::ScaledPicture& LayeredPainter::scaledPicture(const QString
     if (picture.size != size || picture.ratio != ratio) {
         picture.size = size;
         picture.ratio = ratio;
-        if (!decoded.isWhole() && size.width() <= decoded.decodedSize.width() && size.height() <= decoded.decodedSize.height()) {
+        if (!decoded.isWhole() && size.width() <= decoded.decodedSize.width() &&
+            size.height() <= decoded.decodedSize.height()) {
             // A small object on a large canvas: only the pixels around it are read and written.
             ScaledBox box = scaleDown(decoded, size);
             picture.image = std::move(box.image);
@@ -179,44 +179,48 @@ bool LayeredPainter::blitImage(QPainter& painter, const ImageLayer& layer, const
 }
 
 QRectF LayeredPainter::bounds(const SceneLayer& layer) const {
-    return std::visit(
-        Overloaded{
-            [&](const ImageLayer& l) -> QRectF {
-                const ScenePicture* picture = m_images ? m_images->find(l.asset) : nullptr;
-                if (picture == nullptr || picture->pixels.isNull()) return {};
-                const QRectF destination = destinationOf(l);
-                // The kept box, in image space, within the source, in logical space.
-                const QRectF source = l.source.value_or(QRectF(QPointF(0, 0), m_images->imageSize()));
-                const QRectF kept = scaledEdges(QRectF(picture->box()), 1.0 / m_images->decodedScale(*picture)) & source;
-                if (kept.isEmpty()) return {};
-                const double fx = destination.width() / source.width();
-                const double fy = destination.height() / source.height();
-                const QRectF area(destination.left() + (kept.left() - source.left()) * fx,
-                                  destination.top() + (kept.top() - source.top()) * fy, kept.width() * fx,
-                                  kept.height() * fy);
-                if (l.rotation == 0.0) return area;
-                const QPointF centre = destination.center();
-                return QTransform().translate(centre.x(), centre.y()).rotate(l.rotation).translate(-centre.x(), -centre.y())
-                    .mapRect(area);
-            },
-            [](const RectLayer& l) -> QRectF {
-                const double half = l.strokeWidth / 2;
-                return l.rect.normalized().adjusted(-half, -half, half, half);
-            },
-            [](const TextLayer& l) -> QRectF {
-                const QFont font = textFont(l);
-                const double fraction = l.size / font.pixelSize();
-                const QFontMetricsF metrics(font);
-                const QSizeF size(metrics.horizontalAdvance(l.text) * fraction, metrics.height() * fraction);
-                // Glyphs may overhang their advance a little, and another screen's metrics differ.
-                return textBox(l.position, size).adjusted(-l.size, -l.size / 2, l.size, l.size / 2);
-            },
-            [](const LineLayer& l) -> QRectF {
-                const double half = l.width / 2;
-                return QRectF(l.from, l.to).normalized().adjusted(-half, -half, half, half);
-            },
-        },
-        layer);
+    return std::visit(Overloaded{
+                          [&](const ImageLayer& l) -> QRectF {
+                              const ScenePicture* picture = m_images ? m_images->find(l.asset) : nullptr;
+                              if (picture == nullptr || picture->pixels.isNull()) return {};
+                              const QRectF destination = destinationOf(l);
+                              // The kept box, in image space, within the source, in logical space.
+                              const QRectF source = l.source.value_or(QRectF(QPointF(0, 0), m_images->imageSize()));
+                              const QRectF kept =
+                                  scaledEdges(QRectF(picture->box()), 1.0 / m_images->decodedScale(*picture)) & source;
+                              if (kept.isEmpty()) return {};
+                              const double fx = destination.width() / source.width();
+                              const double fy = destination.height() / source.height();
+                              const QRectF area(destination.left() + (kept.left() - source.left()) * fx,
+                                                destination.top() + (kept.top() - source.top()) * fy, kept.width() * fx,
+                                                kept.height() * fy);
+                              if (l.rotation == 0.0) return area;
+                              const QPointF centre = destination.center();
+                              return QTransform()
+                                  .translate(centre.x(), centre.y())
+                                  .rotate(l.rotation)
+                                  .translate(-centre.x(), -centre.y())
+                                  .mapRect(area);
+                          },
+                          [](const RectLayer& l) -> QRectF {
+                              const double half = l.strokeWidth / 2;
+                              return l.rect.normalized().adjusted(-half, -half, half, half);
+                          },
+                          [](const TextLayer& l) -> QRectF {
+                              const QFont font = textFont(l);
+                              const double fraction = l.size / font.pixelSize();
+                              const QFontMetricsF metrics(font);
+                              const QSizeF size(metrics.horizontalAdvance(l.text) * fraction,
+                                                metrics.height() * fraction);
+                              // Glyphs may overhang their advance a little, and another screen's metrics differ.
+                              return textBox(l.position, size).adjusted(-l.size, -l.size / 2, l.size, l.size / 2);
+                          },
+                          [](const LineLayer& l) -> QRectF {
+                              const double half = l.width / 2;
+                              return QRectF(l.from, l.to).normalized().adjusted(-half, -half, half, half);
+                          },
+                      },
+                      layer);
 }
 
 std::optional<QRectF> LayeredPainter::seeThroughArea(const SceneLayer& layer) const {

@@ -57,7 +57,8 @@ SceneImages::SceneImages(QSize imageSize, QHash<QString, ScenePicture> pictures)
     : m_imageSize(imageSize), m_pictures(std::move(pictures)) {}
 
 SceneImages::SceneImages(QSize imageSize, const QHash<QString, QImage>& images) : m_imageSize(imageSize) {
-    for (auto it = images.cbegin(); it != images.cend(); ++it) m_pictures.insert(it.key(), ScenePicture::cropped(it.value()));
+    for (auto it = images.cbegin(); it != images.cend(); ++it)
+        m_pictures.insert(it.key(), ScenePicture::cropped(it.value()));
 }
 
 int SceneImages::decodeWidth(QSize imageSize, QSize logicalSize) {

@@ -48,9 +48,10 @@ QRect visibleBox(const QImage& image) {
 
 ScenePicture ScenePicture::cropped(const QImage& decoded) {
     if (!decoded.hasAlphaChannel()) return {decoded, QPoint(0, 0), decoded.size(), nullptr};
-    const QImage argb = decoded.format() == QImage::Format_ARGB32_Premultiplied || decoded.format() == QImage::Format_ARGB32
-                            ? decoded
-                            : decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage argb =
+        decoded.format() == QImage::Format_ARGB32_Premultiplied || decoded.format() == QImage::Format_ARGB32
+            ? decoded
+            : decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRect visible = visibleBox(argb);
     if (visible.isEmpty()) return {QImage(), QPoint(0, 0), decoded.size(), nullptr};
     const QRect kept = visible.adjusted(-rim, -rim, rim, rim) & decoded.rect();
