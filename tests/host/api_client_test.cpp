@@ -16,20 +16,10 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::HostProcess;
+using testing::networkFailureOf;
 using testing::runTask;
 using Json = nlohmann::ordered_json;
 using Status = ConnectionStatus::Value;
-
-// The message of the NetworkException the task ends with.
-template <typename T>
-QString failureOf(QCoro::Task<T> task) {
-    try {
-        runTask(std::move(task));
-    } catch (const NetworkException& failure) {
-        return failure.message();
-    }
-    return QStringLiteral("(no NetworkException)");
-}
 
 QByteArray pattern(qsizetype size) {
     QByteArray bytes(size, '\0');
@@ -83,11 +73,11 @@ TEST_F(ApiClientTest, OnlyStatusesFrom200To299Succeed) {
         SCOPED_TRACE(code);
         const QUrl url = reply(QStringLiteral("status=%1&body=refused").arg(code));
         const QString expected = QStringLiteral("HTTP %1").arg(code);
-        EXPECT_EQ(failureOf(api.postForm(url, {})), expected);
-        EXPECT_EQ(failureOf(api.postJson(url, {})), expected);
-        EXPECT_EQ(failureOf(api.getBytes(url)), expected);
+        EXPECT_EQ(networkFailureOf(api.postForm(url, {})), expected);
+        EXPECT_EQ(networkFailureOf(api.postJson(url, {})), expected);
+        EXPECT_EQ(networkFailureOf(api.getBytes(url)), expected);
         Received received;
-        EXPECT_EQ(failureOf(api.download(url, received.callback())), expected);
+        EXPECT_EQ(networkFailureOf(api.download(url, received.callback())), expected);
         EXPECT_TRUE(received.bytes.isEmpty());
         EXPECT_EQ(api.status().value(), Status::error);
     }
@@ -98,7 +88,7 @@ TEST_F(ApiClientTest, EmptyBody) {
     const QUrl url = reply(QStringLiteral("status=200"));
     EXPECT_EQ(runTask(api.postForm(url, {})), QString());
     EXPECT_EQ(runTask(api.getBytes(url)), QByteArray());
-    EXPECT_EQ(failureOf(api.postJson(url, {})), QStringLiteral("JSON bekleniyordu"));
+    EXPECT_EQ(networkFailureOf(api.postJson(url, {})), QStringLiteral("JSON bekleniyordu"));
     EXPECT_EQ(api.status().value(), Status::ok);
 
     int calls = 0;
@@ -111,10 +101,10 @@ TEST_F(ApiClientTest, ReplyThatIsNotAJsonObjectFailsWhileTheStatusSaysOk) {
     ApiClient api;
     for (const char* body : {"[1,2]", "\"text\"", "42", "true", "null", "{\"open\":", "{\"a\":1} tail"}) {
         SCOPED_TRACE(body);
-        failureOf(api.getBytes(reply(QStringLiteral("status=500"))));  // status is error now
+        networkFailureOf(api.getBytes(reply(QStringLiteral("status=500"))));  // status is error now
         const QUrl url = reply(QStringLiteral("type=application/json&body=") +
                                QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(body))));
-        EXPECT_EQ(failureOf(api.postJson(url, {})), QStringLiteral("JSON bekleniyordu"));
+        EXPECT_EQ(networkFailureOf(api.postJson(url, {})), QStringLiteral("JSON bekleniyordu"));
         EXPECT_EQ(api.status().value(), Status::ok);
     }
 }
@@ -195,7 +185,7 @@ TEST_F(ApiClientTest, DownloadThatStallsMidBodyFailsAfterTheInactivityLimit) {
     ApiClient api(std::chrono::seconds(1));
     Received received;
     const QString message =
-        failureOf(api.download(reply(QStringLiteral("size=65536&chunk=4096&stall_after=16384&stall_ms=3000")),
+        networkFailureOf(api.download(reply(QStringLiteral("size=65536&chunk=4096&stall_after=16384&stall_ms=3000")),
                                received.callback()));
     EXPECT_THAT(message.toStdString(), HasSubstr("zaman sınırı aşıldı"));
     EXPECT_EQ(received.bytes, pattern(16384));
@@ -205,7 +195,7 @@ TEST_F(ApiClientTest, DownloadThatStallsMidBodyFailsAfterTheInactivityLimit) {
 TEST_F(ApiClientTest, DownloadWhoseHeadIsLateFails) {
     ApiClient api(std::chrono::seconds(1));
     Received received;
-    EXPECT_THAT(failureOf(api.download(reply(QStringLiteral("size=10&delay_ms=3000")), received.callback()))
+    EXPECT_THAT(networkFailureOf(api.download(reply(QStringLiteral("size=10&delay_ms=3000")), received.callback()))
                     .toStdString(),
                 HasSubstr("zaman sınırı aşıldı"));
     EXPECT_TRUE(received.counts.empty());
@@ -216,9 +206,9 @@ TEST_F(ApiClientTest, WholeReplyTakingLongerThanTheLimitFailsEvenWhileBytesKeepC
     // Ten chunks 250 ms apart: never a second of silence, but 2.25 s in all.
     ApiClient api(std::chrono::seconds(1));
     const QUrl slow = reply(QStringLiteral("size=1000&chunk=100&pace_ms=250"));
-    EXPECT_EQ(failureOf(api.postForm(slow, {})), QStringLiteral("zaman aşımı"));
-    EXPECT_EQ(failureOf(api.postJson(slow, {})), QStringLiteral("zaman aşımı"));
-    EXPECT_THAT(failureOf(api.getBytes(slow)).toStdString(), HasSubstr("zaman sınırı aşıldı: 1 sn"));
+    EXPECT_EQ(networkFailureOf(api.postForm(slow, {})), QStringLiteral("zaman aşımı"));
+    EXPECT_EQ(networkFailureOf(api.postJson(slow, {})), QStringLiteral("zaman aşımı"));
+    EXPECT_THAT(networkFailureOf(api.getBytes(slow)).toStdString(), HasSubstr("zaman sınırı aşıldı: 1 sn"));
     EXPECT_EQ(api.status().value(), Status::error);
 
     Received received;
@@ -237,8 +227,8 @@ TEST_F(ApiClientTest, StatusStartsUnknownAndNotifiesOnlyOnChange) {
     const QUrl bad = reply(QStringLiteral("status=503"));
     runTask(api.postForm(good, {}));
     runTask(api.getBytes(good));
-    failureOf(api.postForm(bad, {}));
-    failureOf(api.getBytes(bad));
+    networkFailureOf(api.postForm(bad, {}));
+    networkFailureOf(api.getBytes(bad));
     runTask(api.postForm(good, {}));
     EXPECT_EQ(seen, (std::vector<Status>{Status::ok, Status::error, Status::ok}));
 }
@@ -246,7 +236,7 @@ TEST_F(ApiClientTest, StatusStartsUnknownAndNotifiesOnlyOnChange) {
 TEST_F(ApiClientTest, FailingCallbackCancelsTheDownloadAndArrivesAsNetworkException) {
     ApiClient api;
     int calls = 0;
-    const QString message = failureOf(api.download(reply(QStringLiteral("size=1000000&chunk=16384&pace_ms=20")),
+    const QString message = networkFailureOf(api.download(reply(QStringLiteral("size=1000000&chunk=16384&pace_ms=20")),
                                                    [&](const QByteArray&, qint64, std::optional<qint64>) {
                                                        ++calls;
                                                        throw std::runtime_error("disk full");
@@ -263,12 +253,12 @@ TEST_F(ApiClientTest, RefusedConnectionFailsWithTheSocketMessage) {
     probe.close();
 
     ApiClient api;
-    const QString formFailure = failureOf(api.postForm(nobody, {}));
+    const QString formFailure = networkFailureOf(api.postForm(nobody, {}));
     EXPECT_FALSE(formFailure.isEmpty());
     EXPECT_THAT(formFailure.toStdString(), ::testing::Not(StartsWith("HTTP")));
     EXPECT_EQ(api.status().value(), Status::error);
     runTask(api.getBytes(reply(QStringLiteral("status=200"))));
-    EXPECT_EQ(failureOf(api.getBytes(nobody)), formFailure);
+    EXPECT_EQ(networkFailureOf(api.getBytes(nobody)), formFailure);
     EXPECT_EQ(api.status().value(), Status::error);
 }
 
@@ -276,7 +266,7 @@ TEST_F(ApiClientTest, UnusableUrlPassesUnchangedFromFormsButIsANetworkFailureFor
     ApiClient api;
     EXPECT_THROW(runTask(api.postForm(QUrl(QStringLiteral("ftp://example.org/")), {})), std::invalid_argument);
     EXPECT_EQ(api.status().value(), Status::unknown);
-    EXPECT_THAT(failureOf(api.getBytes(QUrl(QStringLiteral("ftp://example.org/")))).toStdString(),
+    EXPECT_THAT(networkFailureOf(api.getBytes(QUrl(QStringLiteral("ftp://example.org/")))).toStdString(),
                 HasSubstr("ftp://example.org/"));
     EXPECT_EQ(api.status().value(), Status::error);
 }
@@ -286,7 +276,7 @@ TEST_F(ApiClientTest, CloseEndsTheExchangesUnderWay) {
     Received received;
     QCoro::Task<void> late = api.download(reply(QStringLiteral("size=10&delay_ms=5000")), received.callback());
     api.close();
-    EXPECT_FALSE(failureOf(std::move(late)).isEmpty());
+    EXPECT_FALSE(networkFailureOf(std::move(late)).isEmpty());
     EXPECT_TRUE(received.counts.empty());
     EXPECT_THROW(runTask(api.postForm(reply(QStringLiteral("status=200")), {})), std::logic_error);
 }
@@ -297,8 +287,8 @@ TEST_F(ApiClientTest, DestroyingTheClientEndsItsExchangesFirst) {
     QCoro::Task<void> download = api->download(reply(QStringLiteral("size=10&delay_ms=5000")), received.callback());
     QCoro::Task<QString> form = api->postForm(reply(QStringLiteral("delay_ms=5000")), {});
     api.reset();
-    EXPECT_FALSE(failureOf(std::move(download)).isEmpty());
-    EXPECT_FALSE(failureOf(std::move(form)).isEmpty());
+    EXPECT_FALSE(networkFailureOf(std::move(download)).isEmpty());
+    EXPECT_FALSE(networkFailureOf(std::move(form)).isEmpty());
 }
 
 TEST(ServerReplies, SuccessFlag) {

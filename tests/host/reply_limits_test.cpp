@@ -20,19 +20,10 @@ namespace {
 
 using ::testing::HasSubstr;
 using testing::HostProcess;
+using testing::networkFailureOf;
 using testing::runTask;
 using Json = nlohmann::ordered_json;
 using Status = ConnectionStatus::Value;
-
-template <typename T>
-QString failureOf(QCoro::Task<T> task) {
-    try {
-        runTask(std::move(task));
-    } catch (const NetworkException& failure) {
-        return failure.message();
-    }
-    return QStringLiteral("(no NetworkException)");
-}
 
 // `depth` arrays around a number.
 std::string nested(int depth) {
@@ -80,7 +71,7 @@ TEST(HostileReplies, DeeplyNestedReplyIsNotJsonAndNeverCrashes) {
     const QByteArray body = QByteArray("{\"o\":1,\"timestamp\":") + QByteArray::fromStdString(nested(100'000)) + "}";
     CannedHost host(body);
     ApiClient api;
-    EXPECT_EQ(failureOf(api.postJson(host.baseUrl(), {})), QStringLiteral("JSON bekleniyordu"));
+    EXPECT_EQ(networkFailureOf(api.postJson(host.baseUrl(), {})), QStringLiteral("JSON bekleniyordu"));
     EXPECT_EQ(api.status().value(), Status::ok);
 
     LibraryServiceOptions options = LibraryServiceOptions::defaults();
@@ -145,10 +136,10 @@ TEST_F(ReplyLimitTest, WholeBodiesStopAtTheLimit) {
         EXPECT_EQ(api.status().value(), Status::ok);
 
         const QUrl tooLong = reply(ApiClient::wholeBodyLimit + 1, declaresLength);
-        EXPECT_THAT(failureOf(api.getBytes(tooLong)).toStdString(), HasSubstr("16 MiB"));
+        EXPECT_THAT(networkFailureOf(api.getBytes(tooLong)).toStdString(), HasSubstr("16 MiB"));
         EXPECT_EQ(api.status().value(), Status::error);
-        EXPECT_THAT(failureOf(api.postForm(tooLong, {})).toStdString(), HasSubstr("16 MiB"));
-        EXPECT_THAT(failureOf(api.postJson(reply(1024LL * 1024 * 1024, declaresLength), {})).toStdString(),
+        EXPECT_THAT(networkFailureOf(api.postForm(tooLong, {})).toStdString(), HasSubstr("16 MiB"));
+        EXPECT_THAT(networkFailureOf(api.postJson(reply(1024LL * 1024 * 1024, declaresLength), {})).toStdString(),
                     HasSubstr("16 MiB"));
     }
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/config/endpoints.h"
+#include "core/net/api_client.h"
 #include "support/run_task.h"
 
 namespace corvane::testing {
@@ -51,5 +52,16 @@ std::pair<int, QByteArray> rawGet(quint16 port, const QByteArray& target);
 
 // Runs an openssl command; its exit code and the combined output.
 std::pair<int, QByteArray> runOpenssl(const QStringList& arguments);
+
+// The message of the NetworkException a client's task ends with.
+template <typename T>
+QString networkFailureOf(QCoro::Task<T> task) {
+    try {
+        runTask(std::move(task));
+    } catch (const NetworkException& failure) {
+        return failure.message();
+    }
+    return QStringLiteral("(no NetworkException)");
+}
 
 }  // namespace corvane::testing
