@@ -1,9 +1,6 @@
 // libFuzzer target for what the launcher reads from its service host before trusting it:
 // the PEM key reader, the signature check and the documents list parser. The first byte
 // chooses the reader; the rest is its input.
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
 #include <QString>
 
 #include <cstddef>
@@ -16,40 +13,13 @@
 
 #include "core/net/docvid_content.h"
 #include "core/net/signature_verifier.h"
+#include "host_key.h"
 
 namespace {
 
 using corvane::SignatureVerifier;
 
-// A key of this run, playing the host's signing key.
-struct HostKey {
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{EVP_RSA_gen(2048), EVP_PKEY_free};
-
-    std::string publicPem() const {
-        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
-        PEM_write_bio_PUBKEY(bio.get(), key.get());
-        char* data = nullptr;
-        const long size = BIO_get_mem_data(bio.get(), &data);
-        return std::string(data, static_cast<std::size_t>(size));
-    }
-
-    std::string signBase64(std::string_view message) const {
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-        std::size_t size = 0;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
-        EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get());
-        EVP_DigestSign(context.get(), nullptr, &size, bytes, message.size());
-        std::string signature(size, '\0');
-        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes, message.size());
-        signature.resize(size);
-        std::string encoded(4 * ((size + 2) / 3) + 1, '\0');
-        const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                           reinterpret_cast<const unsigned char*>(signature.data()),
-                                           static_cast<int>(size));
-        encoded.resize(static_cast<std::size_t>(length));
-        return encoded;
-    }
-};
+using corvane::fuzz::HostKey;
 
 const HostKey* hostKey = nullptr;
 const SignatureVerifier* verifier = nullptr;

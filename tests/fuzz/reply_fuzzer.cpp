@@ -7,9 +7,6 @@
 //      signature (the file lists) are reached too.
 // Whatever the bytes, the only failures allowed are a body that is not a JSON object and a
 // ManifestException; a reply completed with a real signature must be accepted.
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
 #include <QString>
 
 #include <chrono>
@@ -24,6 +21,7 @@
 #include "core/net/manifest_exception.h"
 #include "core/net/server_reply.h"
 #include "core/net/signature_verifier.h"
+#include "host_key.h"
 
 namespace {
 
@@ -32,34 +30,7 @@ using Json = nlohmann::ordered_json;
 
 const QString requestCode = QStringLiteral("12345678");
 
-// A key of this run, playing the host's signing key.
-struct HostKey {
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{EVP_RSA_gen(2048), EVP_PKEY_free};
-
-    std::string publicPem() const {
-        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
-        PEM_write_bio_PUBKEY(bio.get(), key.get());
-        char* data = nullptr;
-        const long size = BIO_get_mem_data(bio.get(), &data);
-        return std::string(data, static_cast<std::size_t>(size));
-    }
-
-    std::string signBase64(std::string_view message) const {
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-        std::size_t size = 0;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
-        EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get());
-        EVP_DigestSign(context.get(), nullptr, &size, bytes, message.size());
-        std::string signature(size, '\0');
-        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes, message.size());
-        std::string encoded(4 * ((size + 2) / 3) + 1, '\0');
-        const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                           reinterpret_cast<const unsigned char*>(signature.data()),
-                                           static_cast<int>(size));
-        encoded.resize(static_cast<std::size_t>(length));
-        return encoded;
-    }
-};
+using corvane::fuzz::HostKey;
 
 const HostKey* hostKey = nullptr;
 const SignatureVerifier* verifier = nullptr;

@@ -1,0 +1,44 @@
+#pragma once
+
+// The fuzz targets' stand-in for the service host's signing key.
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace corvane::fuzz {
+
+// A key of this run, playing the host's signing key.
+struct HostKey {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{EVP_RSA_gen(2048), EVP_PKEY_free};
+
+    std::string publicPem() const {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
+        PEM_write_bio_PUBKEY(bio.get(), key.get());
+        char* data = nullptr;
+        const long size = BIO_get_mem_data(bio.get(), &data);
+        return std::string(data, static_cast<std::size_t>(size));
+    }
+
+    std::string signBase64(std::string_view message) const {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+        std::size_t size = 0;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
+        EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get());
+        EVP_DigestSign(context.get(), nullptr, &size, bytes, message.size());
+        std::string signature(size, '\0');
+        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes, message.size());
+        signature.resize(size);
+        std::string encoded(4 * ((size + 2) / 3) + 1, '\0');
+        const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                           reinterpret_cast<const unsigned char*>(signature.data()),
+                                           static_cast<int>(size));
+        encoded.resize(static_cast<std::size_t>(length));
+        return encoded;
+    }
+};
+
+}  // namespace corvane::fuzz
