@@ -36,6 +36,17 @@ struct SimHost {
         window.resize(400, 300);
     }
 
+    // The factory of a device's own model.
+    template <class Model>
+    static ModelFactory modelOf() {
+        return [](SharedMemory& m) { return std::make_unique<Model>(m); };
+    }
+    // The model as the device's own type (the one `modelOf<Model>()` made).
+    template <class Model>
+    Model& as() {
+        return static_cast<Model&>(*model);
+    }
+
     // Pointer events sent through the window, as the platform sends them, so Qt routes them
     // to whatever widget lies under the point (or holds the pointer) on its own.
     void pressAt(const QWidget* widget, QPoint local) { QTest::mousePress(handle(), Qt::LeftButton, {}, inWindow(widget, local)); }

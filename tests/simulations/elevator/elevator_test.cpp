@@ -23,12 +23,6 @@ namespace {
 
 using testing::SimHost;
 
-SimHost::ModelFactory elevatorModel() {
-    return [](SharedMemory& memory) { return std::make_unique<ElevatorModel>(memory); };
-}
-
-ElevatorModel& elevatorOf(SimHost& host) { return static_cast<ElevatorModel&>(*host.model); }
-
 // Runs `steps` model steps with `slot` holding `value`, then stops that motor again.
 void drive(ElevatorModel& model, int slot, int value, int steps) {
     model.memory().write(slot, value);
@@ -128,7 +122,7 @@ protected:
     }
     MomentaryButton* button(const QString& id) const { return view->findChild<MomentaryButton*>(id); }
 
-    SimHost host{elevatorModel()};
+    SimHost host{SimHost::modelOf<ElevatorModel>()};
     SceneView* view;
 };
 
@@ -168,7 +162,7 @@ TEST_F(ElevatorViewTest, SixHallButtonsWriteTheirCallSlotsWhileHeldAndLightFromT
             EXPECT_EQ(host.memory.read(slot), slot == c.slot ? 1 : 0) << slot;
         }
         // Held across frames: the steps do not touch a call slot.
-        for (int frame = 0; frame < 3; ++frame) elevatorOf(host).step();
+        for (int frame = 0; frame < 3; ++frame) host.as<ElevatorModel>().step();
         EXPECT_EQ(host.memory.read(c.slot), 1);
         host.releaseAt(b, QPoint(30, 23));
         EXPECT_EQ(host.memory.read(c.slot), 0);
@@ -197,7 +191,7 @@ protected:
     }
     ~ElevatorCabinPanelTest() override { AppLocalizations::setCurrent(AppLocalizations::turkish); }
 
-    SimHost host{elevatorModel()};
+    SimHost host{SimHost::modelOf<ElevatorModel>()};
     ElevatorCabinPanel* panel = nullptr;
     QTemporaryDir noPictures;
 };
@@ -281,7 +275,7 @@ TEST(ElevatorControls, CabinMotorThenTheFloorDoorsFromTheTop) {
     for (const AppLocalizations* texts : {&AppLocalizations::turkish, &AppLocalizations::english}) {
         SCOPED_TRACE(texts->localeName.toStdString());
         AppLocalizations::setCurrent(*texts);
-        SimHost host(elevatorModel());
+        SimHost host(SimHost::modelOf<ElevatorModel>());
         auto* controls = new ElevatorControls(254, &host.window);
         controls->resize(controls->sizeHint().width(), controls->heightForWidth(254));
         host.window.show();
@@ -320,7 +314,7 @@ TEST(ElevatorControls, CabinMotorThenTheFloorDoorsFromTheTop) {
 }
 
 TEST(ElevatorControls, TheMotorButtonsWrapWhenThePanelIsNarrow) {
-    SimHost host(elevatorModel());
+    SimHost host(SimHost::modelOf<ElevatorModel>());
     auto* controls = new ElevatorControls(254, &host.window);
     const QList<CommandButton*> buttons = controls->findChildren<CommandButton*>();
     const int narrow = buttons[0]->sizeHint().width() + buttons[1]->sizeHint().width() + 4;

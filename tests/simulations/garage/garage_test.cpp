@@ -22,12 +22,6 @@ namespace {
 
 using testing::SimHost;
 
-SimHost::ModelFactory garageModel() {
-    return [](SharedMemory& memory) { return std::make_unique<GarageModel>(memory); };
-}
-
-GarageModel& garageOf(SimHost& host) { return static_cast<GarageModel&>(*host.model); }
-
 const std::string background = "garajArka.png";
 const std::string light = "garajIsik.png (654,516)-(1962,1455)";
 const std::string doorClosed = "garajKapi.png (664,513)-(1973,1682)";
@@ -77,7 +71,7 @@ TEST(GarageKeypad, TwelveKeysInFourRowsWithTheirIdentifiersAndSlots) {
         {"key-1", {91, 421, 24, 23}, 1},  {"key-2", {119, 421, 24, 23}, 2},  {"key-3", {147, 421, 24, 23}, 3},
         {"key-X", {91, 448, 24, 23}, 11}, {"key-0", {119, 448, 24, 23}, 0}, {"key-#", {147, 448, 24, 23}, 10},
     };
-    SimHost host(garageModel());
+    SimHost host(SimHost::modelOf<GarageModel>());
     host.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.window));
 
@@ -116,7 +110,7 @@ protected:
     QWidget* key(const char* id) const { return view->findChild<QWidget*>(id); }
 
     const SimulationModule& module;
-    SimHost host{garageModel()};
+    SimHost host{SimHost::modelOf<GarageModel>()};
     SceneView* view;
 };
 
@@ -130,7 +124,7 @@ TEST_F(GarageViewTest, HoldingHashWritesOneOnceOnPressAndZeroOnRelease) {
     // The learner's program overwrites it while the key is held; the key does not write again.
     host.memory.write(10, 5);
     for (int frame = 0; frame < 3; ++frame) {
-        garageOf(host).step();
+        host.as<GarageModel>().step();
         host.model->notifyListeners();
         QCoreApplication::processEvents();
     }
@@ -164,7 +158,7 @@ TEST(GarageControls, LabelledCommandButtonsInTwoColumns) {
     for (const AppLocalizations* texts : {&AppLocalizations::turkish, &AppLocalizations::english}) {
         SCOPED_TRACE(texts->localeName.toStdString());
         AppLocalizations::setCurrent(*texts);
-        SimHost host(garageModel());
+        SimHost host(SimHost::modelOf<GarageModel>());
         auto* controls = new GarageControls(&host.window);
         controls->adjustSize();
         host.window.show();
@@ -229,11 +223,11 @@ protected:
     static void TearDownTestSuite() { images.reset(); }
 
     QImage shoot(const char* name) {
-        SimHost host(garageModel());
+        SimHost host(SimHost::modelOf<GarageModel>());
         for (const auto& [slot, value] : slots) host.memory.write(slot, value);
         for (int i = 0; i < openingSteps; ++i) {
             host.memory.write(garage::doorMotor, 1);
-            garageOf(host).step();
+            host.as<GarageModel>().step();
         }
         SceneView view(*findModule("garage"), *host.model, images, &host.window);
         view.resize(1019, 633);

@@ -23,12 +23,6 @@ namespace {
 
 using testing::SimHost;
 
-SimHost::ModelFactory roomModel() {
-    return [](SharedMemory& memory) { return std::make_unique<RoomModel>(memory); };
-}
-
-RoomModel& roomOf(SimHost& host) { return static_cast<RoomModel&>(*host.model); }
-
 std::string cloudsAt(int offset) {
     return "bulut.png (1,302)-(3222,1174) +(" + std::to_string(offset) + ",0)";
 }
@@ -92,7 +86,7 @@ class RoomControlsTest : public ::testing::Test {
 protected:
     void build(const AppLocalizations& texts) {
         AppLocalizations::setCurrent(texts);
-        controls = new RoomControls(roomOf(host), &host.window);
+        controls = new RoomControls(host.as<RoomModel>(), &host.window);
         controls->show();
         controls->adjustSize();
         host.window.resize(1016, 140);
@@ -106,11 +100,11 @@ protected:
     QString text(const char* id) const { return slider(id)->label()->text().replace(QChar::Nbsp, QLatin1Char(' ')); }
     // One 16 ms step and the shell's notification after it.
     void frame() {
-        roomOf(host).step();
+        host.as<RoomModel>().step();
         host.model->notifyListeners();
     }
 
-    SimHost host{roomModel()};
+    SimHost host{SimHost::modelOf<RoomModel>()};
     RoomControls* controls = nullptr;
 };
 
@@ -165,35 +159,35 @@ TEST_F(RoomControlsTest, SlidersSetTheModelWithinItsRangeAndShowItAfterTheNextSt
     QSlider* temperature = slider("room-temp")->slider();
     temperature->setFocus();
     QTest::keyClick(temperature, Qt::Key_End);
-    EXPECT_EQ(roomOf(host).temperature(), 45);
+    EXPECT_EQ(host.as<RoomModel>().temperature(), 45);
     EXPECT_EQ(host.memory.read(room::temperatureSlot), 24) << "published by the next step, not by the slider";
     frame();
     EXPECT_EQ(host.memory.read(room::temperatureSlot), 45);
     EXPECT_EQ(text("room-temp"), "Change Room Temperature: 45 C");
-    EXPECT_EQ(testing::describeLayers(RoomScene::layers(roomOf(host)))[4], temperatureText("45 C"));
+    EXPECT_EQ(testing::describeLayers(RoomScene::layers(host.as<RoomModel>()))[4], temperatureText("45 C"));
 
     QTest::keyClick(temperature, Qt::Key_Home);
-    EXPECT_EQ(roomOf(host).temperature(), 12);
+    EXPECT_EQ(host.as<RoomModel>().temperature(), 12);
 
     // A position between two whole lux hands the nearer one; the sweep then goes on from it.
     QSlider* daylight = slider("room-lux")->slider();
     daylight->setValue(640 * SimSlider::resolution + 60);
-    EXPECT_EQ(roomOf(host).lux(), 641);
-    roomOf(host).daylightStep();
-    EXPECT_EQ(roomOf(host).lux(), 642);
+    EXPECT_EQ(host.as<RoomModel>().lux(), 641);
+    host.as<RoomModel>().daylightStep();
+    EXPECT_EQ(host.as<RoomModel>().lux(), 642);
     frame();
     EXPECT_EQ(host.memory.read(room::daylightSlot), 642);
     EXPECT_EQ(text("room-lux"), "Change Daylight: 642 Lux");
     EXPECT_EQ(daylight->value(), 642 * SimSlider::resolution);
 
     daylight->setValue(daylight->minimum());
-    EXPECT_EQ(roomOf(host).lux(), 20);
+    EXPECT_EQ(host.as<RoomModel>().lux(), 20);
 }
 
 TEST_F(RoomControlsTest, TheLongestTextsWrapWithinTheSlidersInsteadOfBeingCut) {
     build(AppLocalizations::turkish);
-    roomOf(host).setLux(1000);
-    roomOf(host).setTemperature(45);
+    host.as<RoomModel>().setLux(1000);
+    host.as<RoomModel>().setTemperature(45);
     frame();
     const int trackTop = slider("room-temp")->slider()->y();
     for (const char* id : {"room-temp", "room-lux"}) {
