@@ -248,13 +248,14 @@ std::vector<QRectF> LayeredPainter::changedAreas(const SceneLayers& before, cons
     if (before.size() == after.size()) {
         for (std::size_t i = 0; i < before.size(); ++i) {
             if (before[i] == after[i]) continue;
-            QRectF visible = bounds(before[i]) | bounds(after[i]);
+            const QRectF was = bounds(before[i]);
+            const QRectF is = bounds(after[i]);
+            QRectF visible = was | is;
             for (std::size_t j = i + 1; j < after.size() && !visible.isEmpty(); ++j)
                 if (before[j] == after[j])
                     if (const std::optional<QRectF> see = seeThroughArea(after[j])) visible &= *see;
-            if (visible.isEmpty()) continue;
-            for (const SceneLayer* layer : {&before[i], &after[i]})
-                if (const QRectF area = bounds(*layer) & visible; !area.isEmpty()) areas.push_back(area);
+            for (const QRectF& area : {was & visible, is & visible})
+                if (!area.isEmpty()) areas.push_back(area);
         }
         return areas;
     }
