@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "simulations/kit/scene/alpha_box.h"
 #include "simulations/kit/scene/box_scaler.h"
 
 namespace corvane {
@@ -14,21 +15,6 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
-
-// The smallest rectangle holding every pixel that is not fully opaque; empty when none is.
-QRect translucentBox(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int left = 0;
-        while (left < image.width() && qAlpha(line[left]) == 255) ++left;
-        if (left == image.width()) continue;
-        int right = image.width() - 1;
-        while (qAlpha(line[right]) == 255) --right;
-        box |= QRect(QPoint(left, y), QPoint(right, y));
-    }
-    return box;
-}
 
 QRectF scaledEdges(const QRectF& rect, double factor) {
     return QRectF(QPointF(rect.left() * factor, rect.top() * factor),
@@ -132,7 +118,8 @@ const LayeredPainter::ScaledPicture& LayeredPainter::scaledPicture(const QString
         }
         // Outside the kept part the picture is transparent.
         const bool whole = picture.offset.isNull() && picture.image.size() == size;
-        picture.seeThrough = whole ? translucentBox(picture.image) : QRect(QPoint(0, 0), size);
+        picture.seeThrough =
+            whole ? alphaBox(picture.image, [](int alpha) { return alpha != 255; }) : QRect(QPoint(0, 0), size);
         // One of its pixels is one pixel of the device.
         picture.image.setDevicePixelRatio(ratio);
         // Painted from the copy until the view's size changes again.
