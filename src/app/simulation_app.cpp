@@ -10,6 +10,7 @@
 #include "core/l10n/app_localizations.h"
 #include "core/shared_memory/platform_shared_memory.h"
 #include "core/storage/prefs_settings_store.h"
+#include "simulations/kit/qt_size.h"
 #include "simulations/kit/scene/assets.h"
 #include "simulations/kit/scene/scene_images.h"
 #include "simulations/kit/shell/menu_icons.h"
@@ -23,8 +24,6 @@ namespace {
 const QSize minimumWindowSize{360, 220};
 const QSize unknownWindowSize{420, 220};
 const QString unknownWindowName = QStringLiteral("unknown");
-
-QSize toQSize(SizeI size) { return {size.width, size.height}; }
 
 // A message in place of the simulation. The message window opens at the simulation's bounds
 // but never saves its own over them.

@@ -9,12 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include "simulations/kit/qt_size.h"
 #include "simulations/kit/scene/prepared_pictures.h"
 
 namespace corvane {
 namespace {
-
-QSize toQSize(SizeI size) { return {size.width, size.height}; }
 
 // Prepared files are small, and read in parallel. Decoding a shipped picture instead holds it
 // whole at the file's resolution and again at the decode width (36 MiB for one of the

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "simulations/kit/controls/momentary_button.h"
+#include "simulations/kit/qt_size.h"
 #include "simulations/kit/simulation_module.h"
 
 namespace corvane {
@@ -31,7 +32,7 @@ SceneView::SceneView(const SimulationModule& module, SimulationModel& model,
       m_model(model),
       m_listener(model.addListener([this] { onModelChanged(); })),
       m_painter([&module, &model] { return module.layers(model); }, std::move(images),
-                QSizeF(module.descriptor().logicalSize.width, module.descriptor().logicalSize.height)) {
+                QSizeF(toQSize(module.descriptor().logicalSize))) {
     // Every pixel is painted each time, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (const SceneWidget& control : module.sceneControls()) {
