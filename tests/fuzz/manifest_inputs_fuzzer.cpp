@@ -13,13 +13,13 @@
 
 #include "core/net/docvid_content.h"
 #include "core/net/signature_verifier.h"
-#include "host_key.h"
+#include "support/signing_key.h"
 
 namespace {
 
 using corvane::SignatureVerifier;
 
-using corvane::fuzz::HostKey;
+using HostKey = corvane::testing::SigningKey;
 
 const HostKey* hostKey = nullptr;
 const SignatureVerifier* verifier = nullptr;

@@ -21,7 +21,7 @@
 #include "core/net/manifest_exception.h"
 #include "core/net/server_reply.h"
 #include "core/net/signature_verifier.h"
-#include "host_key.h"
+#include "support/signing_key.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ using Json = nlohmann::ordered_json;
 
 const QString requestCode = QStringLiteral("12345678");
 
-using corvane::fuzz::HostKey;
+using HostKey = corvane::testing::SigningKey;
 
 const HostKey* hostKey = nullptr;
 const SignatureVerifier* verifier = nullptr;

@@ -2,9 +2,6 @@
 // of the test's own, and the reading of the file lists.
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
 #include <array>
 #include <chrono>
 #include <memory>
@@ -13,43 +10,13 @@
 
 #include "core/net/library_service.h"
 #include "core/net/secure_random.h"
+#include "support/signing_key.h"
 
 namespace corvane {
 namespace {
 
 using Json = nlohmann::ordered_json;
 using namespace std::chrono;
-
-// A fresh RSA key that plays the service host's signing key.
-class SigningKey {
-public:
-    SigningKey() : m_key(EVP_RSA_gen(2048), EVP_PKEY_free) {}
-
-    std::string publicPem() const {
-        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
-        PEM_write_bio_PUBKEY(bio.get(), m_key.get());
-        char* data = nullptr;
-        const long size = BIO_get_mem_data(bio.get(), &data);
-        return std::string(data, static_cast<std::size_t>(size));
-    }
-
-    std::string sign(const QString& message) const {
-        const QByteArray bytes = message.toUtf8();
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-        std::size_t size = 0;
-        EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, m_key.get());
-        const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-        EVP_DigestSign(context.get(), nullptr, &size, data, static_cast<std::size_t>(bytes.size()));
-        std::vector<unsigned char> signature(size);
-        EVP_DigestSign(context.get(), signature.data(), &size, data, static_cast<std::size_t>(bytes.size()));
-        return QByteArray(reinterpret_cast<const char*>(signature.data()), static_cast<qsizetype>(size))
-            .toBase64()
-            .toStdString();
-    }
-
-private:
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_key;
-};
 
 constexpr std::int64_t now = 1'750'000'000;
 const QString code = QStringLiteral("48213907");
@@ -77,7 +44,7 @@ protected:
         return Json{{"o", true},
                     {"timestamp", timestamp},
                     {"message", message.toStdString()},
-                    {"enc", key.sign(message)},
+                    {"enc", key.signBase64(message.toStdString())},
                     {"dosya_dizin", "libs"},
                     {"lib_c", {"c/corvane.h", "c/garaj.c"}},
                     {"lib_pyth", {{"modul", "python/corvane.py"}, {"ornek", "python/garaj.py"}}},
@@ -96,7 +63,7 @@ protected:
         }
     }
 
-    SigningKey key;
+    testing::SigningKey key;
     ApiClient api;
     LibraryService service;
 };
@@ -180,7 +147,7 @@ TEST_F(ManifestAcceptanceTest, SignatureIsCheckedOverTheMessageBuiltHere) {
     EXPECT_EQ(errorOf(foreignCharacter), ManifestError::signature);
 
     Json otherMessage = replyAt(now);
-    otherMessage["enc"] = key.sign(QString::fromStdString(otherMessage["message"].get<std::string>()) + ".");
+    otherMessage["enc"] = key.signBase64(otherMessage["message"].get<std::string>() + ".");
     EXPECT_EQ(errorOf(otherMessage), ManifestError::signature);
 
     Json unsigned_ = replyAt(now);

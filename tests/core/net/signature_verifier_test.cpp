@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <openssl/rsa.h>
 
 #include <memory>
@@ -10,45 +9,16 @@
 
 #include "core/net/base64.h"
 #include "core/net/signature_verifier.h"
+#include "support/signing_key.h"
 
 using namespace corvane;
 
 namespace {
 
-std::string base64(const std::vector<unsigned char>& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
+using corvane::testing::base64;
 
 // A fresh 2048-bit key per test binary; signing happens here, as the service host would.
-struct TestKey {
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{EVP_RSA_gen(2048), EVP_PKEY_free};
-
-    std::string publicPem() const {
-        BIO* bio = BIO_new(BIO_s_mem());
-        PEM_write_bio_PUBKEY(bio, key.get());
-        char* data = nullptr;
-        const long size = BIO_get_mem_data(bio, &data);
-        std::string pem(data, static_cast<std::size_t>(size));
-        BIO_free(bio);
-        return pem;
-    }
-
-    std::string sign(const std::string& message) const {
-        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-        std::size_t size = 0;
-        EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, key.get());
-        EVP_DigestSign(ctx, nullptr, &size, reinterpret_cast<const unsigned char*>(message.data()), message.size());
-        std::vector<unsigned char> sig(size);
-        EVP_DigestSign(ctx, sig.data(), &size, reinterpret_cast<const unsigned char*>(message.data()), message.size());
-        EVP_MD_CTX_free(ctx);
-        sig.resize(size);
-        return base64(sig);
-    }
-
+struct TestKey : corvane::testing::SigningKey {
     // PKCS#1 type 1 padding over an arbitrary DigestInfo, for the encoding without NULL.
     std::string signRaw(const std::vector<unsigned char>& digestInfo) const {
         EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key.get(), nullptr);
@@ -107,7 +77,7 @@ TEST(SignatureVerifier, MalformedKeysAreRefused) {
 TEST(SignatureVerifier, VerifiesTheSignedMessageOnly) {
     const auto verifier = SignatureVerifier::fromPem(testKey().publicPem());
     const std::string message = "12345678:1765780000:1:2.1.6:http://h/setup.exe:abc";
-    const std::string sig = testKey().sign(message);
+    const std::string sig = testKey().signBase64(message);
 
     EXPECT_TRUE(verifier.verify(message, sig));
     EXPECT_TRUE(verifier.verify(message, sig + "\n"));

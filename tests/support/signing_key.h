@@ -1,6 +1,8 @@
 #pragma once
 
-// The fuzz targets' stand-in for the service host's signing key.
+// A fresh RSA key of this run, playing the service host's manifest signing key: its public
+// half as PEM and RSASSA-PKCS1-v1_5 SHA-256 signatures in Base64, as the host sends them.
+// Header-only and Qt-free, so the libFuzzer targets, built apart, use it too.
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
@@ -8,11 +10,20 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace corvane::fuzz {
+namespace corvane::testing {
 
-// A key of this run, playing the host's signing key.
-struct HostKey {
+// Standard Base64 with padding and no line breaks, as the host writes signatures.
+inline std::string base64(const std::vector<unsigned char>& bytes) {
+    std::string encoded(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), bytes.data(),
+                                       static_cast<int>(bytes.size()));
+    encoded.resize(static_cast<std::size_t>(length));
+    return encoded;
+}
+
+struct SigningKey {
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{EVP_RSA_gen(2048), EVP_PKEY_free};
 
     std::string publicPem() const {
@@ -29,16 +40,11 @@ struct HostKey {
         const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
         EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get());
         EVP_DigestSign(context.get(), nullptr, &size, bytes, message.size());
-        std::string signature(size, '\0');
-        EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes, message.size());
+        std::vector<unsigned char> signature(size);
+        EVP_DigestSign(context.get(), signature.data(), &size, bytes, message.size());
         signature.resize(size);
-        std::string encoded(4 * ((size + 2) / 3) + 1, '\0');
-        const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
-                                           reinterpret_cast<const unsigned char*>(signature.data()),
-                                           static_cast<int>(size));
-        encoded.resize(static_cast<std::size_t>(length));
-        return encoded;
+        return base64(signature);
     }
 };
 
-}  // namespace corvane::fuzz
+}  // namespace corvane::testing
